@@ -59,3 +59,19 @@ function(orvel_add_bench name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(${name} PRIVATE orvel_warnings ${ARG_LIBS})
 endfunction()
+
+# orvel_optional_subdirectory(DIR): adds DIR when it has a CMakeLists.txt. The folder (or the
+# nearest existing parent) becomes a configure dependency, so a module that appears later is
+# picked up by the next build without configuring by hand.
+function(orvel_optional_subdirectory dir)
+  set(path ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+  if(EXISTS ${path}/CMakeLists.txt)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
+    add_subdirectory(${dir})
+    return()
+  endif()
+  while(NOT EXISTS ${path})
+    get_filename_component(path ${path} DIRECTORY)
+  endwhile()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
+endfunction()
