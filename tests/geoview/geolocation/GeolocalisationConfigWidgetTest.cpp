@@ -1,0 +1,109 @@
+#include <QtTest>
+
+#include "geoview/geolocation/GeolocalisationConfigWidget.h"
+#include "orvel/core/BooleanProperty.h"
+#include "orvel/core/DoubleProperty.h"
+#include "orvel/core/Graph.h"
+#include "orvel/core/IntegerProperty.h"
+#include "orvel/core/StringProperty.h"
+
+namespace {
+QStringList items(const QComboBox* box) {
+  QStringList list;
+  for (int i = 0; i < box->count(); ++i) list << box->itemText(i);
+  return list;
+}
+}  // namespace
+
+class GeolocalisationConfigWidgetTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initialState();
+  void listsOfferOnlyMatchingNonRenderingProperties();
+  void latLngMethodPicksExactNames_data();
+  void latLngMethodPicksExactNames();
+  void radioButtonsEnableTheirLists();
+};
+
+void GeolocalisationConfigWidgetTest::initialState() {
+  GeolocalisationConfigWidget panel(nullptr);
+  QCOMPARE(panel.objectName(), QString("GeolocalisationConfigWidgetData"));
+  QCOMPARE(panel.windowTitle(), QString("Geoloc"));
+  QVERIFY(panel.geolocateByAddress());
+  QVERIFY(panel.createLatAndLngProperties());
+  QVERIFY(panel.addressPropCB->isEnabled());
+  QVERIFY(!panel.latPropCB->isEnabled());
+  QVERIFY(!panel.lngPropCB->isEnabled());
+  QCOMPARE(panel.findChild<QPushButton*>("genLayoutButton")->text(), QString("Generate Layout"));
+  QCOMPARE(panel.findChild<QLabel*>("label_4")->text(), QString("latitude :   "));
+  QCOMPARE(panel.findChild<QCheckBox*>("createLatLngPropsCB")->text(),
+           QString("Create a latitude and longitude \nproperties to allow faster layout \nloading in the future"));
+  QCOMPARE(panel.getAddressGraphPropertyName(), std::string());
+}
+
+void GeolocalisationConfigWidgetTest::listsOfferOnlyMatchingNonRenderingProperties() {
+  orv::Graph g;
+  g.getLocalProperty<orv::DoubleProperty>("lng");
+  g.getLocalProperty<orv::StringProperty>("address");
+  g.getLocalProperty<orv::DoubleProperty>("viewMetric");
+  g.getLocalProperty<orv::StringProperty>("viewLabel");
+  g.getLocalProperty<orv::DoubleProperty>("lat");
+  g.getLocalProperty<orv::IntegerProperty>("population");
+  g.getLocalProperty<orv::BooleanProperty>("capital");
+  GeolocalisationConfigWidget panel(nullptr);
+  panel.latLngRB->setChecked(true);
+  panel.setGraph(&g);
+  QCOMPARE(items(panel.addressPropCB), QStringList{"address"});
+  QCOMPARE(items(panel.latPropCB), (QStringList{"lng", "lat"}));
+  QCOMPARE(items(panel.lngPropCB), (QStringList{"lng", "lat"}));
+  QCOMPARE(panel.getLatitudeGraphPropertyName(), std::string("lng"));  // the first item is current
+  QVERIFY(!panel.geolocateByAddress());  // a refill keeps the method
+
+  orv::Graph empty;
+  panel.setGraph(&empty);
+  QCOMPARE(panel.addressPropCB->count(), 0);
+  QCOMPARE(panel.getAddressGraphPropertyName(), std::string());
+}
+
+void GeolocalisationConfigWidgetTest::latLngMethodPicksExactNames_data() {
+  QTest::addColumn<QStringList>("doubles");
+  QTest::addColumn<QString>("latitude");
+  QTest::addColumn<QString>("longitude");
+  QTest::newRow("both present") << QStringList{"x", "longitude", "latitude"} << "latitude" << "longitude";
+  QTest::newRow("capitalised names do not match") << QStringList{"Latitude", "Longitude"} << "" << "";
+  QTest::newRow("only latitude") << QStringList{"latitude", "lon"} << "latitude" << "";
+}
+
+void GeolocalisationConfigWidgetTest::latLngMethodPicksExactNames() {
+  QFETCH(QStringList, doubles);
+  QFETCH(QString, latitude);
+  QFETCH(QString, longitude);
+  orv::Graph g;
+  for (const QString& name : doubles) g.getLocalProperty<orv::DoubleProperty>(name.toStdString());
+  GeolocalisationConfigWidget panel(nullptr);
+  panel.setGraph(&g);
+  panel.setLatLngGeoLocMethod();
+  QVERIFY(!panel.geolocateByAddress());
+  QVERIFY(panel.latPropCB->isEnabled());
+  QCOMPARE(QString::fromStdString(panel.getLatitudeGraphPropertyName()), latitude);
+  QCOMPARE(QString::fromStdString(panel.getLongitudeGraphPropertyName()), longitude);
+}
+
+void GeolocalisationConfigWidgetTest::radioButtonsEnableTheirLists() {
+  GeolocalisationConfigWidget panel(nullptr);
+  panel.show();
+  // A radio button reacts on its indicator and text, not on the whole width the layout gives it.
+  QTest::mouseClick(panel.latLngRB, Qt::LeftButton, Qt::NoModifier, QPoint(8, panel.latLngRB->height() / 2));
+  QVERIFY(panel.latLngRB->isChecked());
+  QVERIFY(!panel.addressLocRB->isChecked());
+  QVERIFY(!panel.addressPropCB->isEnabled());
+  QVERIFY(panel.latPropCB->isEnabled() && panel.lngPropCB->isEnabled());
+  QVERIFY(panel.createLatLngPropsCB->isEnabled());
+  QTest::mouseClick(panel.addressLocRB, Qt::LeftButton, Qt::NoModifier, QPoint(8, panel.addressLocRB->height() / 2));
+  QVERIFY(panel.addressLocRB->isChecked());
+  QVERIFY(panel.addressPropCB->isEnabled());
+  QVERIFY(!panel.latPropCB->isEnabled() && !panel.lngPropCB->isEnabled());
+}
+
+QTEST_MAIN(GeolocalisationConfigWidgetTest)
+#include "GeolocalisationConfigWidgetTest.moc"
