@@ -1,0 +1,150 @@
+#include "geoview/mappage/GoogleMaps.h"
+
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWebFrame>
+#include <QWebPage>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "geoview/mappage/MapPageProtocol.h"
+#include "geoview/mappage/htmlMap.h"
+#include "mapprovider/NetworkAccessManager.h"
+#include "mapprovider/Settings.h"
+#include "orvel/core/Graph.h"
+
+namespace orv {
+
+namespace {
+constexpr int pageStartDelayMs = 1500;
+constexpr int minZoom = 0;
+constexpr int maxZoom = 20;
+}  // namespace
+
+GoogleMaps::GoogleMaps(QWidget* parent) : QWebView(parent) {
+  // The page reaches the map API only through the provider's network access manager: the
+  // built-in offline provider, or the online one the user configured.
+  page()->setNetworkAccessManager(new mapprovider::NetworkAccessManager(&mapprovider::Settings::global(), this));
+  mainFrame = page()->mainFrame();
+  mainFrame->setHtml(mapPageHtml(mapprovider::Settings::global().providerHost()), QUrl());
+  mainFrame->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAlwaysOff);
+  mainFrame->setScrollBarPolicy(Qt::Horizontal, Qt::ScrollBarAlwaysOff);
+  // The page gets 1500 ms before the map is created; nothing retries init.
+  QTimer::singleShot(pageStartDelayMs, this, SLOT(triggerLoading()));
+}
+
+void GoogleMaps::triggerLoading() {
+  evaluate(mappage::initStatement());
+  pageInitialized = true;
+}
+
+QVariant GoogleMaps::evaluate(const QString& statement) {
+  if (statementLog) statementLog->append(statement);
+  return mainFrame->evaluateJavaScript(statement);
+}
+
+void GoogleMaps::switchToSatelliteView() { evaluate(mappage::switchToSatelliteStatement()); }
+void GoogleMaps::switchToRoadMapView() { evaluate(mappage::switchToRoadMapStatement()); }
+void GoogleMaps::switchToTerrainView() { evaluate(mappage::switchToTerrainStatement()); }
+void GoogleMaps::switchToHybridView() { evaluate(mappage::switchToHybridStatement()); }
+
+void GoogleMaps::setMapCenter(double latitude, double longitude) {
+  const QString statement = mappage::setCenterStatement(latitude, longitude);
+  evaluate(statement);
+  evaluate(statement);
+}
+
+Vector<float, 3> GoogleMaps::getPixelPosOnScreenForLatLng(double latitude, double longitude) {
+  const auto xy = mappage::readPair(evaluate(mappage::pixelForLatLngStatement(latitude, longitude)), true);
+  return Vector<float, 3>(static_cast<float>(xy.first), static_cast<float>(xy.second), 0.f);
+}
+
+std::pair<double, double> GoogleMaps::getLatLngForPixelPosOnScreen(int x, int y) {
+  return mappage::readPair(evaluate(mappage::latLngForPixelStatement(x, y)));
+}
+
+int GoogleMaps::getWorldWidth() {
+  return static_cast<int>(evaluate(mappage::worldWidthStatement()).toString().toDouble() + 1.0);
+}
+
+int GoogleMaps::getCurrentMapZoom() { return evaluate(mappage::getZoomStatement()).toInt(); }
+
+void GoogleMaps::setCurrentZoom(int zoom) {
+  evaluate(mappage::setZoomStatement(std::clamp(zoom, minZoom, maxZoom)));
+}
+
+std::pair<double, double> GoogleMaps::getCurrentMapCenter() {
+  const QVariant reply = evaluate(mappage::getCenterStatement());
+  return reply.isNull() ? std::make_pair(0.0, 0.0) : mappage::readPair(reply);
+}
+
+void GoogleMaps::setMapBounds(Graph* graph, const std::map<node, std::pair<double, double>>& nodesLatLng) {
+  evaluate(mappage::clearBoundsStatement());
+  for (const auto& [n, latLng] : nodesLatLng)
+    if (graph && graph->isElement(n)) evaluate(mappage::pushBoundsStatement(latLng.first, latLng.second));
+  if (!nodesLatLng.empty()) evaluate(mappage::applyBoundsStatement());
+}
+
+void GoogleMaps::setMapBounds(Vector<float, 3> a, Vector<float, 3> b) {
+  evaluate(mappage::clearBoundsStatement());
+  evaluate(mappage::pushBoundsStatement(static_cast<double>(a[1]), static_cast<double>(a[0])));
+  evaluate(mappage::pushBoundsStatement(static_cast<double>(b[1]), static_cast<double>(b[0])));
+  evaluate(mappage::applyBoundsStatement());
+}
+
+void GoogleMaps::panMap(int dx, int dy) { evaluate(mappage::panByStatement(dx, dy)); }
+
+std::pair<double, double> GoogleMaps::getMapCurrentSouthWestLatLng() {
+  const QVariant reply = evaluate(mappage::southWestStatement());
+  return reply.isNull() ? std::make_pair(0.0, 0.0) : mappage::readPair(reply);
+}
+
+std::pair<double, double> GoogleMaps::getMapCurrentNorthEastLatLng() {
+  const QVariant reply = evaluate(mappage::northEastStatement());
+  return reply.isNull() ? std::make_pair(0.0, 0.0) : mappage::readPair(reply);
+}
+
+Vector<float, 3> GoogleMaps::mercatorProjection(const Vector<float, 3>& a, const Vector<float, 3>& b, double latitude,
+                                                double longitude) {
+  constexpr double pi = 3.141592653589793;
+  constexpr double quarterPi = 0.7853981633974483;
+  constexpr double twoPi = 6.283185307179586;
+  const float w = b[0] - a[0];
+  const float h = b[1] - a[1];
+  const double m = std::log(std::tan(latitude * pi / 180.0 * 0.5 + quarterPi));
+  const double x = a[0] + (180.0 + longitude) / 360.0 * w;
+  const double y = a[1] + (w * m / twoPi + h * 0.5);
+  return Vector<float, 3>(static_cast<float>(x), static_cast<float>(y), 0.f);
+}
+
+void GoogleMaps::setGeocodingOverlays(AddressSelectionDialog* dialog, QGraphicsProxyWidget* dialogProxy,
+                                      ProgressWidgetGraphicsProxy* progress) {
+  addressDialog = dialog;
+  addressDialogProxy = dialogProxy;
+  progressProxy = progress;
+}
+
+void GoogleMaps::mousePressEvent(QMouseEvent* event) {
+  lastMouseX = event->x();
+  lastMouseY = event->y();
+  QWebView::mousePressEvent(event);
+}
+
+void GoogleMaps::mouseMoveEvent(QMouseEvent* event) {
+  // The content follows the pointer: every move pans by the displacement since the last event.
+  panMap(lastMouseX - event->x(), lastMouseY - event->y());
+  lastMouseX = event->x();
+  lastMouseY = event->y();
+}
+
+void GoogleMaps::wheelEvent(QWheelEvent* event) {
+  // The delta of the wheel's main direction, as a one-axis wheel reports it; whole steps of
+  // 120 only, truncated toward zero.
+  const QPoint angle = event->angleDelta();
+  const int delta = std::abs(angle.x()) > std::abs(angle.y()) ? angle.x() : angle.y();
+  setCurrentZoom(getCurrentMapZoom() + delta / 120);
+}
+
+}  // namespace orv

@@ -1,0 +1,89 @@
+#pragma once
+// The map page widget: a web view holding the map page, with typed operations over the page's
+// script protocol (map type, centre, zoom, fitting, panning, position <-> pixel conversions).
+//
+// The map exists only from 1500 ms after construction (pageInitialized). Before that, and when
+// the page has no map, every operation still answers: zero positions, zoom 0, world width 1.
+// Mouse moves pan the map by the pointer's displacement and wheel turns zoom it; the navigation
+// interactor forwards those events here.
+
+#include <QWebView>
+#include <map>
+#include <utility>
+
+#include "orvel/core/Elements.h"
+#include "orvel/core/Vector.h"
+
+class QGraphicsProxyWidget;
+class QWebFrame;
+class AddressSelectionDialog;
+class ProgressWidgetGraphicsProxy;
+
+namespace orv {
+
+class Graph;
+
+class GoogleMaps : public QWebView {
+  Q_OBJECT
+ public:
+  explicit GoogleMaps(QWidget* parent = nullptr);
+
+  bool isPageInitialized() const { return pageInitialized; }
+
+  void switchToSatelliteView();
+  void switchToRoadMapView();
+  void switchToTerrainView();
+  void switchToHybridView();
+
+  void setMapCenter(double latitude, double longitude);
+  // Widget pixels (x, y, 0) of a position.
+  Vector<float, 3> getPixelPosOnScreenForLatLng(double latitude, double longitude);
+  // The position (latitude, longitude) under a widget pixel.
+  std::pair<double, double> getLatLngForPixelPosOnScreen(int x, int y);
+  // The width of the world in pixels at the current zoom, plus one.
+  int getWorldWidth();
+  int getCurrentMapZoom();
+  // Levels outside 0 to 20 are clamped.
+  void setCurrentZoom(int zoom);
+  std::pair<double, double> getCurrentMapCenter();
+  // Fits the map to the positions of the graph's nodes; entries of other nodes are skipped.
+  void setMapBounds(Graph* graph, const std::map<node, std::pair<double, double>>& nodesLatLng);
+  // Fits the map to the box between two corners holding longitude in x and latitude in y.
+  void setMapBounds(Vector<float, 3> a, Vector<float, 3> b);
+  // Moves the map's centre dx pixels right and dy pixels down.
+  void panMap(int dx, int dy);
+  std::pair<double, double> getMapCurrentSouthWestLatLng();
+  std::pair<double, double> getMapCurrentNorthEastLatLng();
+  // Places a position in the rectangle a-b holding the whole Mercator world (width = height).
+  Vector<float, 3> mercatorProjection(const Vector<float, 3>& a, const Vector<float, 3>& b, double latitude,
+                                      double longitude);
+
+  // The overlays the graphics view owns and sets once, used while geocoding.
+  void setGeocodingOverlays(AddressSelectionDialog* dialog, QGraphicsProxyWidget* dialogProxy,
+                            ProgressWidgetGraphicsProxy* progress);
+
+  // Test hook: every statement sent to the page is appended to log while it is set (null: none).
+  void setStatementLog(QStringList* log) { statementLog = log; }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private slots:
+  void triggerLoading();
+
+ private:
+  QVariant evaluate(const QString& statement);
+
+  bool pageInitialized = false;
+  QWebFrame* mainFrame = nullptr;
+  int lastMouseX = 0;
+  int lastMouseY = 0;
+  AddressSelectionDialog* addressDialog = nullptr;
+  QGraphicsProxyWidget* addressDialogProxy = nullptr;
+  ProgressWidgetGraphicsProxy* progressProxy = nullptr;
+  QStringList* statementLog = nullptr;
+};
+
+}  // namespace orv

@@ -1,0 +1,52 @@
+#pragma once
+// The wire format between the map page widget and its page: statement texts, number forms and
+// reply readings. Everything the widget sends or reads goes through here.
+
+#include <QString>
+#include <QVariant>
+#include <utility>
+
+namespace orv::mappage {
+
+// A latitude, longitude or other real: QString::arg's default form ('g', six significant
+// digits, C locale): 48.856614 -> "48.8566", 0.00001 -> "1e-05".
+QString real(double value);
+// A whole number in decimal.
+QString integer(qlonglong value);
+// A JavaScript string literal in double quotes holding exactly the given text: backslashes,
+// double quotes and line terminators (LF, CR, U+2028, U+2029) are escaped, so the text can never
+// end the literal early or add script.
+QString stringLiteral(const QString& text);
+
+// Reads a "(a, b)" reply: the first number from just after '(' to the last ',', the second from
+// after that comma (and one more character when skipBlank) to the last ')'. Texts that are not
+// numbers, and empty or null replies, read as 0.
+std::pair<double, double> readPair(const QVariant& reply, bool skipBlank = false);
+
+// Statement texts.
+QString initStatement();  // "init(44.8084000, -0.5968050)"
+QString setCenterStatement(double latitude, double longitude);
+QString pixelForLatLngStatement(double latitude, double longitude);
+QString latLngForPixelStatement(int x, int y);
+QString worldWidthStatement();
+QString codeAddressStatement(const QString& address);
+QString geocodingDoneStatement();
+QString geocodingResultCountStatement();
+QString geocodingResultAddressStatement(int index);
+QString geocodingResultLatLngStatement(int index);
+QString geocodingStatusStatement();
+QString getZoomStatement();
+QString setZoomStatement(int zoom);
+QString getCenterStatement();
+QString clearBoundsStatement();
+QString pushBoundsStatement(double latitude, double longitude);
+QString applyBoundsStatement();
+QString panByStatement(int dx, int dy);
+QString southWestStatement();
+QString northEastStatement();
+QString switchToSatelliteStatement();
+QString switchToRoadMapStatement();
+QString switchToTerrainStatement();
+QString switchToHybridStatement();
+
+}  // namespace orv::mappage
