@@ -10,9 +10,10 @@ namespace orv {
 
 namespace {
 
-// JSON has no NaN or infinities, so doubles travel as text when they are not finite.
+// JSON has no NaN or infinities, and readers drop the sign of -0, so those doubles travel as
+// text.
 QJsonValue doubleToJson(double d) {
-  if (std::isfinite(d)) return QJsonValue(d);
+  if (std::isfinite(d) && !(d == 0.0 && std::signbit(d))) return QJsonValue(d);
   return QJsonValue(QString::fromStdString(typetext::toText(d)));
 }
 

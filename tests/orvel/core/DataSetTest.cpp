@@ -65,6 +65,7 @@ void DataSetTest::jsonRoundTripIsLossless() {
   d.set("tiny", 5e-324);
   d.set("nan", std::numeric_limits<double>::quiet_NaN());
   d.set("inf", -std::numeric_limits<double>::infinity());
+  d.set("negativeZero", -0.0);
   d.set("polygons", colours);
   d.set("cameras", std::string("<cameras/>"));
   const std::string text = d.toJsonText();
@@ -82,6 +83,9 @@ void DataSetTest::jsonRoundTripIsLossless() {
   QCOMPARE(tiny, 5e-324);
   QVERIFY(std::isnan(nan));
   QVERIFY(std::isinf(inf) && inf < 0);
+  double negativeZero = 1;
+  QVERIFY(back.get("negativeZero", negativeZero));
+  QVERIFY(negativeZero == 0.0 && std::signbit(negativeZero));
   DataSet nested, c;
   QVERIFY(back.get("configurationWidget", nested));
   QVERIFY(nested == inner);

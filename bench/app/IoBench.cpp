@@ -1,0 +1,139 @@
+// Import and project timings on a generated graph of 100,000 nodes and 150,000 edges:
+// GraphML and CSV import, project save and load, each against a bare read of the same file.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <cstdio>
+
+#include "orvel/app/io/CsvImport.h"
+#include "orvel/app/io/CsvReader.h"
+#include "orvel/app/io/GraphMLImport.h"
+#include "orvel/app/io/Project.h"
+
+using namespace orv;
+
+namespace {
+
+constexpr int nodeCount = 100000;
+constexpr int edgeCount = 150000;
+
+// A reproducible pseudo-random sequence, so that every run measures the same files.
+unsigned nextRandom(unsigned& state) {
+  state = state * 1664525u + 1013904223u;
+  return state >> 8;
+}
+
+QByteArray makeGraphML() {
+  QByteArray out;
+  out.reserve(40 << 20);
+  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\">\n"
+         "  <key id=\"d0\" for=\"node\" attr.name=\"Latitude\" attr.type=\"double\"/>\n"
+         "  <key id=\"d1\" for=\"node\" attr.name=\"Longitude\" attr.type=\"double\"/>\n"
+         "  <key id=\"d2\" for=\"node\" attr.name=\"label\" attr.type=\"string\"/>\n"
+         "  <key id=\"d3\" for=\"node\" attr.name=\"Internal\" attr.type=\"int\"/>\n"
+         "  <key id=\"d4\" for=\"edge\" attr.name=\"weight\" attr.type=\"double\"/>\n"
+         "  <graph edgedefault=\"undirected\">\n";
+  unsigned seed = 1;
+  for (int i = 0; i < nodeCount; ++i) {
+    out += "    <node id=\"n" + QByteArray::number(i) + "\">\n";
+    out += "      <data key=\"d0\">" + QByteArray::number((nextRandom(seed) % 180000) / 1000.0 - 90, 'g', 8) + "</data>\n";
+    out += "      <data key=\"d1\">" + QByteArray::number((nextRandom(seed) % 360000) / 1000.0 - 180, 'g', 8) + "</data>\n";
+    out += "      <data key=\"d2\">City " + QByteArray::number(i) + "</data>\n";
+    out += "      <data key=\"d3\">" + QByteArray::number(i % 2) + "</data>\n    </node>\n";
+  }
+  for (int i = 0; i < edgeCount; ++i) {
+    out += "    <edge source=\"n" + QByteArray::number(nextRandom(seed) % nodeCount) + "\" target=\"n" +
+           QByteArray::number(nextRandom(seed) % nodeCount) + "\">\n";
+    out += "      <data key=\"d4\">" + QByteArray::number(nextRandom(seed) % 1000 / 10.0) + "</data>\n    </edge>\n";
+  }
+  out += "  </graph>\n</graphml>\n";
+  return out;
+}
+
+void makeCsv(QByteArray& nodes, QByteArray& edges) {
+  unsigned seed = 2;
+  nodes = "id,name,latitude,longitude,address\n";
+  for (int i = 0; i < nodeCount; ++i)
+    nodes += "n" + QByteArray::number(i) + ",City " + QByteArray::number(i) + "," +
+             QByteArray::number((nextRandom(seed) % 180000) / 1000.0 - 90, 'g', 8) + "," +
+             QByteArray::number((nextRandom(seed) % 360000) / 1000.0 - 180, 'g', 8) + ",\"" +
+             QByteArray::number(i) + " Main Street, Springfield\"\n";
+  edges = "source,target,km\n";
+  for (int i = 0; i < edgeCount; ++i)
+    edges += "n" + QByteArray::number(nextRandom(seed) % nodeCount) + ",n" +
+             QByteArray::number(nextRandom(seed) % nodeCount) + "," + QByteArray::number(nextRandom(seed) % 5000) + "\n";
+}
+
+bool write(const QString& path, const QByteArray& data) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+QByteArray readFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The best of a few runs, in milliseconds.
+template <typename F>
+double bestOf(int runs, F&& f) {
+  double best = 1e300;
+  for (int i = 0; i < runs; ++i) {
+    QElapsedTimer t;
+    t.start();
+    f();
+    best = std::min(best, t.nsecsElapsed() / 1e6);
+  }
+  return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QTemporaryDir dir;
+  const QString graphml = dir.filePath("big.graphml"), nodesCsv = dir.filePath("nodes.csv"),
+                edgesCsv = dir.filePath("edges.csv"), project = dir.filePath("big.orvel");
+  const QByteArray xmlData = makeGraphML();
+  QByteArray nodesData, edgesData;
+  makeCsv(nodesData, edgesData);
+  if (!write(graphml, xmlData) || !write(nodesCsv, nodesData) || !write(edgesCsv, edgesData)) {
+    std::fprintf(stderr, "cannot write the test files in %s\n", qPrintable(dir.path()));
+    return 1;
+  }
+  std::printf("graph: %d nodes, %d edges; GraphML %.1f MB, CSV %.1f MB\n", nodeCount, edgeCount, xmlData.size() / 1e6,
+              (nodesData.size() + edgesData.size()) / 1e6);
+
+  bool ok = true;
+  const double scan = bestOf(3, [&] {
+    QXmlStreamReader xml(readFile(graphml));
+    while (!xml.atEnd()) xml.readNext();
+  });
+  const double gml = bestOf(3, [&] { ok = ok && importGraphML(graphml).ok(); });
+  std::printf("GraphML import      %8.1f ms   (bare XML scan %.1f ms, ratio %.2f)\n", gml, scan, gml / scan);
+
+  const double split = bestOf(3, [&] {
+    CsvReader a, b;
+    a.read(readFile(nodesCsv));
+    b.read(readFile(edgesCsv));
+  });
+  const double csv = bestOf(3, [&] { ok = ok && importCsv(nodesCsv, edgesCsv).ok(); });
+  std::printf("CSV import          %8.1f ms   (bare CSV split %.1f ms, ratio %.2f)\n", csv, split, csv / split);
+
+  const ImportResult r = importGraphML(graphml);
+  QString error;
+  const double save = bestOf(3, [&] { ok = ok && saveProject(project, *r.graph, {}, error); });
+  const double load = bestOf(3, [&] { ok = ok && loadProject(project).ok(); });
+  const double bare = bestOf(3, [&] { (void)QJsonDocument::fromJson(readFile(project)); });
+  std::printf("project save        %8.1f ms   (%.1f MB)\n", save, readFile(project).size() / 1e6);
+  std::printf("project load        %8.1f ms   (bare JSON parse %.1f ms, ratio %.2f)\n", load, bare, load / bare);
+  if (!ok) {
+    std::fprintf(stderr, "a step failed: %s\n", qPrintable(error));
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,459 @@
+#include "orvel/app/io/GraphMLImport.h"
+
+#include <QFile>
+#include <QHash>
+#include <QXmlStreamReader>
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <set>
+#include <vector>
+
+#include "orvel/app/io/PropertyColumn.h"
+#include "orvel/app/io/fileMessages.h"
+#include "orvel/app/io/propertyTypes.h"
+#include "orvel/core/StringProperty.h"
+#include "orvel/core/TypeText.h"
+
+namespace orv {
+
+namespace {
+
+using detail::fileMessage;
+using detail::quoted;
+
+enum Domain : unsigned { NodeDomain = 1, EdgeDomain = 2, GraphDomain = 4, AllDomains = 7 };
+
+// A key's declared type, reduced to what the import tells apart.
+enum class KeyType { Bool, Int, Long, Double, String };
+
+KeyType keyType(const QString& attrType) {
+  const QString t = attrType.trimmed().toLower();
+  if (t == "boolean" || t == "bool") return KeyType::Bool;
+  if (t == "int" || t == "integer") return KeyType::Int;
+  if (t == "long") return KeyType::Long;
+  if (t == "double" || t == "float") return KeyType::Double;
+  return KeyType::String;
+}
+
+KeyType commonType(KeyType a, KeyType b) {
+  if (a == b) return a;
+  auto numeric = [](KeyType t) { return t == KeyType::Int || t == KeyType::Long || t == KeyType::Double; };
+  if (!numeric(a) || !numeric(b)) return KeyType::String;
+  if (a == KeyType::Double || b == KeyType::Double) return KeyType::Double;
+  return KeyType::Long;
+}
+
+std::string propertyType(KeyType t) {
+  switch (t) {
+    case KeyType::Bool: return "bool";
+    case KeyType::Int:
+    case KeyType::Long: return "int";
+    case KeyType::Double: return "double";
+    default: return "string";
+  }
+}
+
+QString keyTypeDescription(KeyType t) {
+  return t == KeyType::Long ? QString("an integer") : detail::typeDescription(propertyType(t));
+}
+
+// Whether text is an integer beyond what 32 bits hold (a "long" key's value that needs a double).
+bool isWideInteger(const std::string& text) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
+  if (b < e && text[b] == '+') ++b;
+  long long v = 0;
+  auto res = std::from_chars(text.data() + b, text.data() + e, v);
+  return res.ec == std::errc() && res.ptr == text.data() + e && (v < INT_MIN || v > INT_MAX);
+}
+
+struct Key {
+  QString id;
+  QString name;
+  KeyType type = KeyType::String;
+  unsigned domains = AllDomains;
+  bool ignored = false;  // keys of other domains, and keys holding markup of another tool
+  detail::TextDefault def;
+  int column = -1;       // index in the property columns, for node and edge keys
+  unsigned line = 0;
+  bool graphValueSet = false;
+  detail::TextDefault graphValue;
+};
+
+struct PendingEdge {
+  QString source, target;
+  unsigned line;
+};
+
+class GraphMLReader {
+ public:
+  GraphMLReader(QXmlStreamReader& reader, const QString& fileName) : xml(reader), file(fileName) {}
+  ImportResult read();
+
+ private:
+  unsigned line() const { return static_cast<unsigned>(xml.lineNumber()); }
+  unsigned col() const { return static_cast<unsigned>(xml.columnNumber()); }
+  bool fail(const QString& problem, unsigned atLine, unsigned atColumn = 0) {
+    if (failure.isEmpty()) failure = fileMessage(file, problem, atLine, atColumn);
+    return false;
+  }
+  bool readRoot();
+  bool readKey();
+  bool readGraph();
+  bool readNode();
+  bool readEdge();
+  // A <data> element on the current element (the graph, node index or edge index).
+  bool readData(Domain where, unsigned element);
+  bool buildGraph(ImportResult& result);
+  bool buildColumn(Graph& g, detail::PropertyColumn& column, KeyType type, const QString& keyName);
+  bool buildGraphAttributes(ImportResult& result);
+  std::string freeName(const std::string& base) const;
+
+  QXmlStreamReader& xml;
+  QString file;
+  QString failure;
+  std::vector<Key> keys;
+  QHash<QString, int> keyById;
+  std::vector<detail::PropertyColumn> columns;
+  std::vector<KeyType> columnTypes;
+  std::set<std::string> takenNames;
+  bool sawGraph = false;
+  std::vector<unsigned> nodeLines;  // where each node starts, by node index
+  QHash<QString, unsigned> nodeIndex;
+  std::vector<PendingEdge> edges;
+  detail::TextColumn ids;      // node ids, in file order
+  detail::TextColumn edgeIds;  // ids of the edges that have one
+  std::vector<node> nodeHandles;
+  std::vector<edge> edgeHandles;
+};
+
+ImportResult GraphMLReader::read() {
+  ImportResult result;
+  const bool ok = readRoot();
+  if (!ok && failure.isEmpty() && xml.hasError()) {
+    QString why = xml.errorString();
+    if (why.endsWith('.')) why.chop(1);
+    if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && xml.lineNumber() <= 1 &&
+        xml.characterOffset() == 0)
+      fail("the file is empty", 0);
+    else
+      fail("the XML is not well-formed (" + why + ")", line(), col());
+  }
+  if (ok && buildGraph(result)) return result;
+  result.graph.reset();
+  result.error = failure.isEmpty() ? fileMessage(file, "the file cannot be read as GraphML") : failure;
+  return result;
+}
+
+bool GraphMLReader::readRoot() {
+  if (!xml.readNextStartElement()) return false;
+  if (xml.name() != QLatin1String("graphml"))
+    return fail("this is not a GraphML file: its root element is <" + xml.name().toString() + ">", line());
+  while (xml.readNextStartElement()) {
+    const QStringRef name = xml.name();
+    if (name == QLatin1String("key")) {
+      if (!readKey()) return false;
+    } else if (name == QLatin1String("graph")) {
+      if (sawGraph) return fail("the file holds more than one graph; only files with one graph can be opened", line());
+      sawGraph = true;
+      if (!readGraph()) return false;
+    } else {
+      xml.skipCurrentElement();
+    }
+  }
+  if (xml.hasError()) return false;
+  // Anything after the root element is an XML error, which the reader reports.
+  while (!xml.atEnd()) xml.readNext();
+  if (xml.hasError()) return false;
+  if (!sawGraph) return fail("the file holds no <graph> element", 0);
+  return true;
+}
+
+bool GraphMLReader::readKey() {
+  const unsigned at = line();
+  const QXmlStreamAttributes a = xml.attributes();
+  Key key;
+  key.line = at;
+  key.id = a.value("id").toString();
+  if (key.id.isEmpty()) return fail("a <key> has no id", at);
+  if (keyById.contains(key.id))
+    return fail(QString("the key id %1 is declared twice (first on line %2)").arg(quoted(key.id)).arg(keys[keyById[key.id]].line), at);
+  key.name = a.hasAttribute("attr.name") ? a.value("attr.name").toString() : key.id;
+  if (key.name.isEmpty()) key.name = key.id;
+  key.type = keyType(a.value("attr.type").toString());
+  const QString domain = a.hasAttribute("for") ? a.value("for").toString().trimmed() : QString("all");
+  if (domain == "node") key.domains = NodeDomain;
+  else if (domain == "edge") key.domains = EdgeDomain;
+  else if (domain == "graph") key.domains = GraphDomain;
+  else if (domain == "all") key.domains = AllDomains;
+  else key.ignored = true;  // ports, hyperedges, end points and the document itself
+  // Keys whose values are markup of another tool (shapes, geometry) carry no attribute values.
+  if (a.hasAttribute("yfiles.type")) key.ignored = true;
+
+  while (xml.readNextStartElement()) {
+    if (xml.name() == QLatin1String("default")) {
+      key.def.present = true;
+      key.def.line = line();
+      key.def.column = col();
+      key.def.text = xml.readElementText(QXmlStreamReader::IncludeChildElements).toStdString();
+    } else {
+      xml.skipCurrentElement();
+    }
+  }
+  if (xml.hasError()) return false;
+
+  if (!key.ignored && (key.domains & (NodeDomain | EdgeDomain))) {
+    const std::string name = key.name.toStdString();
+    int c = -1;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      if (columns[i].name == name) c = static_cast<int>(i);
+    if (c < 0) {
+      c = static_cast<int>(columns.size());
+      columns.emplace_back();
+      columns.back().name = name;
+      columnTypes.push_back(key.type);
+      takenNames.insert(name);
+    } else {
+      columnTypes[c] = commonType(columnTypes[c], key.type);
+    }
+    if (key.def.present && (key.domains & NodeDomain)) columns[c].nodeDefault = key.def;
+    if (key.def.present && (key.domains & EdgeDomain)) columns[c].edgeDefault = key.def;
+    key.column = c;
+  }
+  keyById.insert(key.id, static_cast<int>(keys.size()));
+  keys.push_back(std::move(key));
+  return true;
+}
+
+bool GraphMLReader::readGraph() {
+  while (xml.readNextStartElement()) {
+    const QStringRef name = xml.name();
+    if (name == QLatin1String("node")) {
+      if (!readNode()) return false;
+    } else if (name == QLatin1String("edge")) {
+      if (!readEdge()) return false;
+    } else if (name == QLatin1String("data")) {
+      if (!readData(GraphDomain, 0)) return false;
+    } else if (name == QLatin1String("hyperedge")) {
+      return fail("the graph has a hyperedge; hyperedges (edges joining more than two nodes) are not supported", line());
+    } else {
+      xml.skipCurrentElement();
+    }
+  }
+  return !xml.hasError();
+}
+
+bool GraphMLReader::readNode() {
+  const unsigned at = line();
+  const QString id = xml.attributes().value("id").toString();
+  if (id.isEmpty()) return fail("a node has no id", at);
+  const unsigned index = static_cast<unsigned>(nodeLines.size());
+  auto it = nodeIndex.constFind(id);
+  if (it != nodeIndex.constEnd())
+    return fail(QString("the node id %1 is used twice (first on line %2)").arg(quoted(id)).arg(nodeLines[*it]), at);
+  nodeIndex.insert(id, index);
+  nodeLines.push_back(at);
+  ids.add(index, at, 0, id);
+  while (xml.readNextStartElement()) {
+    const QStringRef name = xml.name();
+    if (name == QLatin1String("data")) {
+      if (!readData(NodeDomain, index)) return false;
+    } else if (name == QLatin1String("graph")) {
+      return fail(QString("the node %1 holds a graph; nested graphs are not supported").arg(quoted(id)), line());
+    } else {
+      xml.skipCurrentElement();  // ports, descriptions, markup of other tools
+    }
+  }
+  return !xml.hasError();
+}
+
+bool GraphMLReader::readEdge() {
+  const unsigned at = line();
+  const QXmlStreamAttributes a = xml.attributes();
+  PendingEdge e{a.value("source").toString(), a.value("target").toString(), at};
+  if (e.source.isEmpty()) return fail("an edge has no source", at);
+  if (e.target.isEmpty()) return fail("an edge has no target", at);
+  const unsigned index = static_cast<unsigned>(edges.size());
+  if (a.hasAttribute("id")) edgeIds.add(index, at, 0, a.value("id").toString());
+  edges.push_back(std::move(e));
+  while (xml.readNextStartElement()) {
+    const QStringRef name = xml.name();
+    if (name == QLatin1String("data")) {
+      if (!readData(EdgeDomain, index)) return false;
+    } else if (name == QLatin1String("graph")) {
+      return fail("an edge holds a graph; nested graphs are not supported", line());
+    } else {
+      xml.skipCurrentElement();
+    }
+  }
+  return !xml.hasError();
+}
+
+bool GraphMLReader::readData(Domain where, unsigned element) {
+  const unsigned at = line(), atColumn = col();
+  const QString keyId = xml.attributes().value("key").toString();
+  auto found = keyById.constFind(keyId);
+  if (found == keyById.constEnd())
+    return fail(QString("the data names the key %1, which the file does not declare").arg(quoted(keyId)), at);
+  Key& key = keys[*found];
+  if (key.ignored) {
+    xml.skipCurrentElement();
+    return true;
+  }
+  if (!(key.domains & where)) {
+    static const char* kinds[] = {"", "a node", "an edge", "", "the graph"};
+    return fail(QString("the key %1 is declared for %2, but used on %3")
+                    .arg(quoted(keyId))
+                    .arg(key.domains == NodeDomain ? "nodes" : key.domains == EdgeDomain ? "edges" : "the graph")
+                    .arg(kinds[where]),
+                at);
+  }
+  const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+  if (xml.hasError()) return false;
+  if (where == GraphDomain) {
+    key.graphValueSet = true;
+    key.graphValue = detail::TextDefault{true, text.toStdString(), at, atColumn};
+  } else if (where == NodeDomain) {
+    columns[key.column].nodeValues.add(element, at, atColumn, text);
+  } else {
+    columns[key.column].edgeValues.add(element, at, atColumn, text);
+  }
+  return true;
+}
+
+std::string GraphMLReader::freeName(const std::string& base) const {
+  std::string name = base + ".graphml";
+  for (int i = 2; takenNames.count(name); ++i) name = base + ".graphml" + std::to_string(i);
+  return name;
+}
+
+bool GraphMLReader::buildGraph(ImportResult& result) {
+  auto graph = std::make_unique<Graph>();
+  std::vector<node>& nodes = nodeHandles;
+  graph->reserveNodes(static_cast<unsigned>(nodeLines.size()));
+  graph->addNodes(static_cast<unsigned>(nodeLines.size()), &nodes);
+  edgeHandles.reserve(edges.size());
+  graph->reserveEdges(static_cast<unsigned>(edges.size()));
+  for (const PendingEdge& e : edges) {
+    auto s = nodeIndex.constFind(e.source), t = nodeIndex.constFind(e.target);
+    for (auto [end, name] : {std::pair{s, &e.source}, std::pair{t, &e.target}})
+      if (end == nodeIndex.constEnd())
+        return fail(QString("the edge names the node %1, which the file does not define").arg(quoted(*name)), e.line);
+    edgeHandles.push_back(graph->addEdge(nodes[*s], nodes[*t]));
+  }
+  nodeIndex.clear();
+
+  if (!nodes.empty() || !edgeIds.empty()) {
+    result.idProperty = takenNames.count("id") ? freeName("id") : std::string("id");
+    takenNames.insert(result.idProperty);
+    auto* idProperty = graph->getLocalProperty<StringProperty>(result.idProperty);
+    std::string text;
+    for (const detail::TextCell& c : ids.cells()) {
+      ids.textInto(c, text);
+      idProperty->setNodeValue(nodes[c.element], text);
+    }
+    for (const detail::TextCell& c : edgeIds.cells()) {
+      edgeIds.textInto(c, text);
+      idProperty->setEdgeValue(edgeHandles[c.element], text);
+    }
+  }
+
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    detail::PropertyColumn& column = columns[i];
+    const QString keyName = QString::fromStdString(column.name);
+    const std::string rendering = renderingPropertyType(column.name);
+    if (!rendering.empty()) {
+      column.type = rendering;
+      PropertyInterface* p = nullptr;
+      detail::BadValue bad;
+      if (detail::fillProperty(*graph, column, nodes, edgeHandles, p, bad)) continue;
+      delete p;
+      const std::string original = column.name;
+      column.name = freeName(original);
+      takenNames.insert(column.name);
+      result.warnings << fileMessage(file,
+                                     QString("the key %1 holds %2, which is not %3, so its values are kept in the %4 "
+                                             "property %5")
+                                         .arg(quoted(original), quoted(bad.text),
+                                              detail::typeDescription(rendering, bad.edge),
+                                              QString::fromStdString(propertyType(columnTypes[i])),
+                                              quoted(column.name)),
+                                     bad.line, bad.column);
+    }
+    if (!buildColumn(*graph, column, columnTypes[i], keyName)) return false;
+  }
+  if (!buildGraphAttributes(result)) return false;
+  result.graph = std::move(graph);
+  return true;
+}
+
+bool GraphMLReader::buildColumn(Graph& g, detail::PropertyColumn& column, KeyType type, const QString& keyName) {
+  column.type = propertyType(type);
+  PropertyInterface* p = nullptr;
+  detail::BadValue bad;
+  if (detail::fillProperty(g, column, nodeHandles, edgeHandles, p, bad)) return true;
+  if (type == KeyType::Long && p && isWideInteger(bad.text)) {
+    // A long key whose values need more than 32 bits: a double holds them exactly up to 2^53.
+    delete p;
+    column.type = "double";
+    if (detail::fillProperty(g, column, nodeHandles, edgeHandles, p, bad)) return true;
+  }
+  if (!p)
+    return fail(QString("the property %1 cannot be created").arg(quoted(column.name)), 0);
+  return fail(QString("the %1 %2 of the key %3 is not %4")
+                  .arg(bad.isDefault ? "default" : "value", quoted(bad.text), quoted(keyName), keyTypeDescription(type)),
+              bad.line, bad.column);
+}
+
+bool GraphMLReader::buildGraphAttributes(ImportResult& result) {
+  for (const Key& key : keys) {
+    if (key.ignored || !(key.domains & GraphDomain)) continue;
+    const detail::TextDefault& v = key.graphValueSet ? key.graphValue : key.def;
+    if (!v.present) continue;
+    const std::string name = key.name.toStdString();
+    if (key.type == KeyType::String) {
+      result.graphAttributes.set(name, v.text);
+      continue;
+    }
+    if (QString::fromStdString(v.text).trimmed().isEmpty()) continue;
+    bool ok = false;
+    if (key.type == KeyType::Bool) {
+      bool b = false;
+      if ((ok = typetext::fromText(v.text, b))) result.graphAttributes.set(name, b);
+    } else if (key.type == KeyType::Double || (key.type == KeyType::Long && isWideInteger(v.text))) {
+      double d = 0;
+      if ((ok = typetext::fromText(v.text, d))) result.graphAttributes.set(name, d);
+    } else {
+      int i = 0;
+      if ((ok = typetext::fromText(v.text, i))) result.graphAttributes.set(name, i);
+    }
+    if (!ok)
+      return fail(QString("the %1 %2 of the key %3 is not %4")
+                      .arg(key.graphValueSet ? "value" : "default", quoted(v.text), quoted(key.name),
+                           keyTypeDescription(key.type)),
+                  v.line, v.column);
+  }
+  return true;
+}
+
+}  // namespace
+
+ImportResult importGraphMLData(const QByteArray& data, const QString& fileName) {
+  QXmlStreamReader xml(data);
+  return GraphMLReader(xml, fileName).read();
+}
+
+ImportResult importGraphML(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    ImportResult result;
+    result.error = detail::fileMessage(path, "the file cannot be opened (" + f.errorString() + ")");
+    return result;
+  }
+  QXmlStreamReader xml(&f);
+  return GraphMLReader(xml, path).read();
+}
+
+}  // namespace orv

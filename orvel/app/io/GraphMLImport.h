@@ -1,0 +1,36 @@
+#pragma once
+// Reads a graph from a GraphML file.
+//
+// Keys become typed properties by their attr.name: double and float give "double" properties,
+// int gives "int", long gives "int" when every value fits 32 bits and "double" otherwise,
+// boolean gives "bool", and string or any other type gives "string". A key's <default> becomes
+// the property's default. Keys of the same name for nodes and for edges share one property; when
+// their types differ the property is a "double" (int, long and double mixed) or a "string".
+// A key named after a host rendering property ("viewColor", "viewLayout", ...) lands on that
+// property when all its values read as the property's type; otherwise it keeps its own type under
+// the name "<name>.graphml" and the result carries a warning.
+//
+// Node ids (and edge ids, when edges have them) go to the string property "id", or to
+// "id.graphml" when the file has a key of its own named "id". Graph-level keys land in
+// ImportResult::graphAttributes. An element without a value for a key keeps the default
+// (hasNonDefaultNodeValue tells it apart from a value equal to the default); a blank value of a
+// non-string key is no value.
+//
+// Refused, with a message naming the file, the line and the problem: unreadable files, malformed
+// XML, a root that is not <graphml>, no graph or more than one, nested graphs, hyperedges,
+// undeclared or duplicate keys, a key used on the wrong kind of element, nodes without an id or
+// with a duplicate id, edges without an end or naming an unknown node, and values that do not read
+// as their key's type.
+
+#include <QByteArray>
+#include <QString>
+
+#include "orvel/app/io/ImportResult.h"
+
+namespace orv {
+
+ImportResult importGraphML(const QString& path);
+// The same from bytes in memory; fileName is the name the messages give.
+ImportResult importGraphMLData(const QByteArray& data, const QString& fileName);
+
+}  // namespace orv

@@ -1,0 +1,32 @@
+#pragma once
+// What a graph import hands back: a complete graph, or no graph and a message saying why.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <string>
+
+#include "orvel/core/DataSet.h"
+#include "orvel/core/Graph.h"
+
+namespace orv {
+
+struct ImportResult {
+  // The imported graph, owned by the caller; null when the import failed. A graph is handed
+  // over only when the whole file was read, so a failed import never leaves a partial graph.
+  std::unique_ptr<Graph> graph;
+  // Why the import failed: one sentence naming the file, the line (and column where known) and
+  // the problem. Empty on success.
+  QString error;
+  // What was read differently than the file asked (a rendering key whose values do not read as
+  // the rendering property's type, kept under another name); each names the file.
+  QStringList warnings;
+  // The string property holding the file's node (and edge) ids; empty when the file had none.
+  std::string idProperty;
+  // Graph-level values of the file (GraphML keys for the graph), by key name, in file order.
+  DataSet graphAttributes;
+
+  bool ok() const { return graph != nullptr; }
+};
+
+}  // namespace orv

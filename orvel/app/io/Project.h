@@ -1,0 +1,46 @@
+#pragma once
+// Project files: a graph with all its properties and the views shown on it, in one JSON file.
+//
+// The file holds the format name "orvel-project" and version 1, the graph (node count, edges as
+// pairs of node indices, and every property in creation order with its type name, node and edge
+// defaults and the values of the elements that hold one of their own), and each view's plug-in
+// name and state. Nodes and edges are numbered by their order in the graph, so deleted elements
+// leave no gaps. A project that is loaded and saved again gives the same bytes.
+
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orvel/core/DataSet.h"
+#include "orvel/core/Graph.h"
+
+namespace orv {
+
+// A view of a project: the plug-in that makes it and the state it gave (View::state()).
+struct ProjectView {
+  std::string pluginName;
+  DataSet state;
+};
+
+struct ProjectLoadResult {
+  std::unique_ptr<Graph> graph;  // owned by the caller; null when the load failed
+  std::vector<ProjectView> views;
+  QString error;  // names the file and the problem; empty on success
+  bool ok() const { return graph != nullptr; }
+};
+
+constexpr const char* projectFormatName = "orvel-project";
+constexpr int projectFormatVersion = 1;
+
+// Writes the project to path atomically: the data goes to a temporary file in the same folder,
+// which then replaces the old file, so a failed save leaves the old project as it was. Returns
+// false with error set (naming the file and the problem) on failure.
+bool saveProject(const QString& path, const Graph& graph, const std::vector<ProjectView>& views, QString& error);
+
+// Reads a project. A missing, malformed, truncated or inconsistent file gives no graph and a
+// message naming the file, the place (a line and column for malformed JSON, the element for a
+// bad value) and the problem.
+ProjectLoadResult loadProject(const QString& path);
+
+}  // namespace orv
