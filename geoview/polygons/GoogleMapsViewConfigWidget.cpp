@@ -1,0 +1,99 @@
+#include "geoview/polygons/GoogleMapsViewConfigWidget.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+GoogleMapsViewConfigWidget::GoogleMapsViewConfigWidget(QWidget* parent) : QWidget(parent) { setupUi(this); }
+
+PolyFileType GoogleMapsViewConfigWidget::checkedSource() const {
+  if (useDefaultShape->isChecked()) return DefaultShape;
+  if (useCsvFile->isChecked()) return CsvFile;
+  if (usePolyFile->isChecked()) return PolyFile;
+  return DefaultShape;
+}
+
+PolyFileType GoogleMapsViewConfigWidget::polyFileType() {
+  mapToPolygon->setEnabled(false);
+  const PolyFileType type = checkedSource();
+  if (type == PolyFile) mapToPolygon->setEnabled(true);
+  return type;
+}
+
+QString GoogleMapsViewConfigWidget::getCsvFile() const { return csvFile->text(); }
+QString GoogleMapsViewConfigWidget::getPolyFile() const { return polyFile->text(); }
+bool GoogleMapsViewConfigWidget::useSharedLayout() const { return layoutCheckBox->isChecked(); }
+bool GoogleMapsViewConfigWidget::useSharedSize() const { return sizeCheckBox->isChecked(); }
+bool GoogleMapsViewConfigWidget::useSharedShape() const { return shapeCheckBox->isChecked(); }
+
+bool GoogleMapsViewConfigWidget::polyOptionsChanged() {
+  const PolyFileType type = polyFileType();
+  const std::string file = type == CsvFile    ? csvFile->text().toStdString()
+                           : type == PolyFile ? polyFile->text().toStdString()
+                                              : std::string();
+  if (type != lastPolyFileType) {
+    lastPolyFileType = type;
+    lastFileName = file;
+    return true;
+  }
+  if (type == DefaultShape || file == lastFileName) return false;
+  lastFileName = file;
+  return true;
+}
+
+orv::DataSet GoogleMapsViewConfigWidget::state() const {
+  orv::DataSet saved;
+  saved.set("polyFileType", static_cast<int>(checkedSource()));
+  saved.set("csvFileName", csvFile->text().toStdString());
+  saved.set("polyFileName", polyFile->text().toStdString());
+  saved.set("useSharedLayout", layoutCheckBox->isChecked());
+  saved.set("useSharedSize", sizeCheckBox->isChecked());
+  saved.set("useSharedShape", shapeCheckBox->isChecked());
+  return saved;
+}
+
+void GoogleMapsViewConfigWidget::setState(const orv::DataSet& saved) {
+  int type = 0;
+  if (saved.get("polyFileType", type)) {
+    mapToPolygon->setEnabled(false);
+    if (type == DefaultShape) useDefaultShape->setChecked(true);
+    if (type == CsvFile) useCsvFile->setChecked(true);
+    if (type == PolyFile) {
+      usePolyFile->setChecked(true);
+      mapToPolygon->setEnabled(true);
+    }
+  }
+  std::string text;
+  if (saved.get("csvFileName", text)) csvFile->setText(QString::fromStdString(text));
+  if (saved.get("polyFileName", text)) polyFile->setText(QString::fromStdString(text));
+  bool flag = false;
+  if (saved.get("useSharedLayout", flag)) layoutCheckBox->setChecked(flag);
+  if (saved.get("useSharedSize", flag)) sizeCheckBox->setChecked(flag);
+  if (saved.get("useSharedShape", flag)) shapeCheckBox->setChecked(flag);
+}
+
+void GoogleMapsViewConfigWidget::openCsvFileBrowser() {
+  const QString path = QFileDialog::getOpenFileName(nullptr, tr("Open csv file"), "./", tr("cvs file (*.*)"));
+  // A cancelled dialog keeps the path the user had typed.
+  if (!path.isEmpty()) csvFile->setText(path);
+}
+
+void GoogleMapsViewConfigWidget::openPolyFileBrowser() {
+  const QString path = QFileDialog::getOpenFileName(nullptr, tr("Open .poly file"), "./", tr("Poly file (*.poly)"));
+  if (!path.isEmpty()) polyFile->setText(path);
+}
+
+void GoogleMapsViewConfigWidget::openCsvHelp() {
+  QMessageBox::about(nullptr, tr("Map csv file format"),
+                     tr("If you want to import a csv file into this view, your file must be in the format :\n"
+                        "id\tlng\tlat\nid\tlng\tlat\n...\nwith id : id of the polygon"));
+}
+
+QString GoogleMapsViewConfigWidget::polyFileDownloadSite() { return QStringLiteral("https://download.geofabrik.de/"); }
+
+void GoogleMapsViewConfigWidget::openPolyHelp() {
+  QMessageBox::about(nullptr, tr("Map poly files"),
+                     tr(".poly files format are an open street map format.\nYou can donwload .poly file on :\n") +
+                         polyFileDownloadSite());
+}
+
+void GoogleMapsViewConfigWidget::mapToPolygonSlot() { emit mapToPolygonSignal(); }

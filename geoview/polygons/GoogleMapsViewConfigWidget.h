@@ -1,0 +1,54 @@
+#pragma once
+// The view options panel: which geographic properties are shared with the graph, where the
+// Polygon view type takes its map from, and "Map to polygon". It only holds and reports the
+// choices; the view reads them when settings are applied and saves them through state().
+
+#include <QWidget>
+#include <string>
+
+#include "geoview/polygons/Ui_GoogleMapsViewConfigWidgetData.h"
+#include "orvel/core/DataSet.h"
+
+enum PolyFileType { DefaultShape = 0, CsvFile = 1, PolyFile = 2 };
+
+class GoogleMapsViewConfigWidget : public QWidget, public Ui::GoogleMapsViewConfigWidgetData {
+  Q_OBJECT
+ public:
+  explicit GoogleMapsViewConfigWidget(QWidget* parent = nullptr);
+
+  // The chosen source; also enables "Map to polygon" exactly for the .poly source.
+  PolyFileType polyFileType();
+  QString getCsvFile() const;
+  QString getPolyFile() const;
+  bool useSharedLayout() const;
+  bool useSharedSize() const;
+  bool useSharedShape() const;
+  // Whether the source (or its file) differs from the last applied one; records the new one.
+  bool polyOptionsChanged();
+
+  // Keys, in order: "polyFileType" (int), "csvFileName", "polyFileName" (string),
+  // "useSharedLayout", "useSharedSize", "useSharedShape" (bool). setState handles only the keys
+  // present and leaves the last applied source alone.
+  orv::DataSet state() const;
+  void setState(const orv::DataSet& saved);
+
+  // The address offered in the .poly help box.
+  static QString polyFileDownloadSite();
+
+ signals:
+  void mapToPolygonSignal();
+
+ public slots:
+  void openCsvFileBrowser();
+  void openPolyFileBrowser();
+  void openCsvHelp();
+  void openPolyHelp();
+  void mapToPolygonSlot();
+
+ private:
+  // The source evaluation without its side effect on the button, for the const state().
+  PolyFileType checkedSource() const;
+
+  int lastPolyFileType = -1;
+  std::string lastFileName;
+};

@@ -1,0 +1,195 @@
+#pragma once
+// The view options panel's form: shared-property check boxes, the polygon map source with its
+// file fields, browsers and help buttons, and "Map to polygon".
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+#include <QWidget>
+
+class Ui_GoogleMapsViewConfigWidgetData {
+ public:
+  QVBoxLayout* verticalLayout;
+  QVBoxLayout* verticalLayout_2;
+  QLabel* label;
+  QVBoxLayout* verticalLayout_3;
+  QCheckBox* shapeCheckBox;
+  QCheckBox* layoutCheckBox;
+  QCheckBox* sizeCheckBox;
+  QLabel* label_2;
+  QRadioButton* useDefaultShape;
+  QHBoxLayout* horizontalLayout;
+  QRadioButton* useCsvFile;
+  QPushButton* csvHelpButton;
+  QHBoxLayout* horizontalLayout_2;
+  QLineEdit* csvFile;
+  QPushButton* csvFilePushButton;
+  QHBoxLayout* horizontalLayout_4;
+  QRadioButton* usePolyFile;
+  QPushButton* polyHelpButton;
+  QHBoxLayout* horizontalLayout_3;
+  QLineEdit* polyFile;
+  QPushButton* polyFilePushButton;
+  QPushButton* mapToPolygon;
+
+  void setupUi(QWidget* form) {
+    if (form->objectName().isEmpty()) form->setObjectName(QStringLiteral("GoogleMapsViewConfigWidgetData"));
+    form->resize(292, 576);
+    verticalLayout = new QVBoxLayout(form);
+    verticalLayout->setSpacing(0);
+    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    verticalLayout_2 = new QVBoxLayout();
+    verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
+
+    QFont bold;
+    bold.setBold(true);
+    bold.setWeight(75);
+
+    label = new QLabel(form);
+    label->setObjectName(QStringLiteral("label"));
+    label->setFont(bold);
+    verticalLayout_2->addWidget(label);
+
+    verticalLayout_3 = new QVBoxLayout();
+    verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
+    int left, top, right, bottom;
+    verticalLayout_3->getContentsMargins(&left, &top, &right, &bottom);
+    verticalLayout_3->setContentsMargins(6, top, right, 10);
+    shapeCheckBox = new QCheckBox(form);
+    shapeCheckBox->setObjectName(QStringLiteral("shapeCheckBox"));
+    shapeCheckBox->setChecked(true);
+    verticalLayout_3->addWidget(shapeCheckBox);
+    layoutCheckBox = new QCheckBox(form);
+    layoutCheckBox->setObjectName(QStringLiteral("layoutCheckBox"));
+    layoutCheckBox->setChecked(true);
+    verticalLayout_3->addWidget(layoutCheckBox);
+    sizeCheckBox = new QCheckBox(form);
+    sizeCheckBox->setObjectName(QStringLiteral("sizeCheckBox"));
+    sizeCheckBox->setChecked(true);
+    verticalLayout_3->addWidget(sizeCheckBox);
+    verticalLayout_2->addLayout(verticalLayout_3);
+
+    label_2 = new QLabel(form);
+    label_2->setObjectName(QStringLiteral("label_2"));
+    label_2->setFont(bold);
+    verticalLayout_2->addWidget(label_2);
+
+    useDefaultShape = new QRadioButton(form);
+    useDefaultShape->setObjectName(QStringLiteral("useDefaultShape"));
+    useDefaultShape->setChecked(true);
+    verticalLayout_2->addWidget(useDefaultShape);
+
+    QIcon helpIcon;
+    helpIcon.addFile(QStringLiteral(":/help-contents.png"), QSize(), QIcon::Normal, QIcon::Off);
+
+    horizontalLayout = new QHBoxLayout();
+    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    useCsvFile = new QRadioButton(form);
+    useCsvFile->setObjectName(QStringLiteral("useCsvFile"));
+    horizontalLayout->addWidget(useCsvFile);
+    csvHelpButton = new QPushButton(form);
+    csvHelpButton->setObjectName(QStringLiteral("csvHelpButton"));
+    csvHelpButton->setSizePolicy(QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed));
+    csvHelpButton->setIcon(helpIcon);
+    horizontalLayout->addWidget(csvHelpButton);
+    verticalLayout_2->addLayout(horizontalLayout);
+
+    horizontalLayout_2 = new QHBoxLayout();
+    horizontalLayout_2->setSpacing(0);
+    horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
+    horizontalLayout_2->getContentsMargins(&left, &top, &right, &bottom);
+    horizontalLayout_2->setContentsMargins(20, top, right, bottom);
+    csvFile = new QLineEdit(form);
+    csvFile->setObjectName(QStringLiteral("csvFile"));
+    csvFile->setEnabled(false);
+    horizontalLayout_2->addWidget(csvFile);
+    csvFilePushButton = new QPushButton(form);
+    csvFilePushButton->setObjectName(QStringLiteral("csvFilePushButton"));
+    csvFilePushButton->setEnabled(false);
+    csvFilePushButton->setMinimumSize(QSize(30, 0));
+    csvFilePushButton->setMaximumSize(QSize(30, 16777215));
+    horizontalLayout_2->addWidget(csvFilePushButton);
+    verticalLayout_2->addLayout(horizontalLayout_2);
+
+    horizontalLayout_4 = new QHBoxLayout();
+    horizontalLayout_4->setObjectName(QStringLiteral("horizontalLayout_4"));
+    usePolyFile = new QRadioButton(form);
+    usePolyFile->setObjectName(QStringLiteral("usePolyFile"));
+    horizontalLayout_4->addWidget(usePolyFile);
+    polyHelpButton = new QPushButton(form);
+    polyHelpButton->setObjectName(QStringLiteral("polyHelpButton"));
+    polyHelpButton->setSizePolicy(QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed));
+    polyHelpButton->setIcon(helpIcon);
+    horizontalLayout_4->addWidget(polyHelpButton);
+    verticalLayout_2->addLayout(horizontalLayout_4);
+
+    horizontalLayout_3 = new QHBoxLayout();
+    horizontalLayout_3->setSpacing(0);
+    horizontalLayout_3->setObjectName(QStringLiteral("horizontalLayout_3"));
+    horizontalLayout_3->getContentsMargins(&left, &top, &right, &bottom);
+    horizontalLayout_3->setContentsMargins(20, top, right, bottom);
+    polyFile = new QLineEdit(form);
+    polyFile->setObjectName(QStringLiteral("polyFile"));
+    polyFile->setEnabled(false);
+    horizontalLayout_3->addWidget(polyFile);
+    polyFilePushButton = new QPushButton(form);
+    polyFilePushButton->setObjectName(QStringLiteral("polyFilePushButton"));
+    polyFilePushButton->setEnabled(false);
+    polyFilePushButton->setMaximumSize(QSize(30, 16777215));
+    horizontalLayout_3->addWidget(polyFilePushButton);
+    verticalLayout_2->addLayout(horizontalLayout_3);
+
+    mapToPolygon = new QPushButton(form);
+    mapToPolygon->setObjectName(QStringLiteral("mapToPolygon"));
+    mapToPolygon->setEnabled(false);
+    verticalLayout_2->addWidget(mapToPolygon);
+
+    verticalLayout_2->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    verticalLayout->addLayout(verticalLayout_2);
+
+    retranslateUi(form);
+    QObject::connect(useCsvFile, SIGNAL(toggled(bool)), csvFile, SLOT(setEnabled(bool)));
+    QObject::connect(usePolyFile, SIGNAL(toggled(bool)), polyFile, SLOT(setEnabled(bool)));
+    QObject::connect(useCsvFile, SIGNAL(toggled(bool)), csvFilePushButton, SLOT(setEnabled(bool)));
+    QObject::connect(usePolyFile, SIGNAL(toggled(bool)), polyFilePushButton, SLOT(setEnabled(bool)));
+    QObject::connect(csvFilePushButton, SIGNAL(clicked()), form, SLOT(openCsvFileBrowser()));
+    QObject::connect(polyFilePushButton, SIGNAL(clicked()), form, SLOT(openPolyFileBrowser()));
+    QObject::connect(csvHelpButton, SIGNAL(clicked()), form, SLOT(openCsvHelp()));
+    QObject::connect(polyHelpButton, SIGNAL(clicked()), form, SLOT(openPolyHelp()));
+    QObject::connect(mapToPolygon, SIGNAL(clicked()), form, SLOT(mapToPolygonSlot()));
+    QMetaObject::connectSlotsByName(form);
+  }
+
+  void retranslateUi(QWidget* form) {
+    form->setWindowTitle(tr("Options"));
+    label->setText(tr("Use shared property for :"));
+    shapeCheckBox->setText(tr("Shape"));
+    layoutCheckBox->setText(tr("Layout"));
+    sizeCheckBox->setText(tr("Size"));
+    label_2->setText(tr("Polygon mode shape file :"));
+    useDefaultShape->setText(tr("Use default shape"));
+    useCsvFile->setText(tr("Use csv file"));
+    csvHelpButton->setText(QString());
+    csvFilePushButton->setText(tr("..."));
+    usePolyFile->setText(tr("Use poly file"));
+    polyHelpButton->setText(QString());
+    polyFilePushButton->setText(tr("..."));
+    mapToPolygon->setText(tr("Map to polygon"));
+  }
+
+ private:
+  static QString tr(const char* text) {
+    return QCoreApplication::translate("GoogleMapsViewConfigWidgetData", text);
+  }
+};
+
+namespace Ui {
+class GoogleMapsViewConfigWidgetData : public Ui_GoogleMapsViewConfigWidgetData {};
+}  // namespace Ui

@@ -1,0 +1,175 @@
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include "geoview/polygons/GoogleMapsViewConfigWidget.h"
+
+namespace {
+// Clicks a check box or radio button on its indicator, where it reacts.
+void clickIndicator(QAbstractButton* b) {
+  QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(8, b->height() / 2));
+}
+
+// Runs f once the next modal dialog of type T is open; f gets the dialog.
+template <typename T, typename F>
+void whenModalOpens(F f) {
+  QTimer* timer = new QTimer;
+  timer->setInterval(20);
+  QObject::connect(timer, &QTimer::timeout, [timer, f] {
+    if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
+      f(d);
+    }
+  });
+  timer->start();
+}
+}  // namespace
+
+class GoogleMapsViewConfigWidgetTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initialState();
+  void firstApplyReportsAChangeThenOnlyRealChanges();
+  void mapToPolygonFollowsTheLastEvaluation();
+  void stateRoundTripsOnANewPanel();
+  void unknownSourceInStateChangesNoRadioButton();
+  void mapToPolygonButtonEmitsTheSignal();
+  void cancelledBrowserKeepsThePath();
+  void helpBoxesExplainTheFormats();
+};
+
+void GoogleMapsViewConfigWidgetTest::initialState() {
+  GoogleMapsViewConfigWidget panel(nullptr);
+  QCOMPARE(panel.objectName(), QString("GoogleMapsViewConfigWidgetData"));
+  QCOMPARE(panel.windowTitle(), QString("Options"));
+  QVERIFY(panel.useSharedLayout() && panel.useSharedSize() && panel.useSharedShape());
+  QVERIFY(panel.useDefaultShape->isChecked());
+  QVERIFY(!panel.csvFile->isEnabled() && !panel.polyFile->isEnabled());
+  QVERIFY(!panel.mapToPolygon->isEnabled());
+  QVERIFY(!panel.csvHelpButton->icon().isNull() || QIcon(":/help-contents.png").isNull());
+}
+
+void GoogleMapsViewConfigWidgetTest::firstApplyReportsAChangeThenOnlyRealChanges() {
+  GoogleMapsViewConfigWidget panel(nullptr);
+  panel.show();
+  QVERIFY(panel.polyOptionsChanged());  // even with the default source
+  QVERIFY(!panel.polyOptionsChanged());
+  panel.polyFile->setText("/tmp/ignored.poly");
+  QVERIFY(!panel.polyOptionsChanged());  // the default source does not look at the fields
+
+  clickIndicator(panel.usePolyFile);
+  QVERIFY(panel.polyFile->isEnabled() && panel.polyFilePushButton->isEnabled());
+  QVERIFY(panel.polyOptionsChanged());
+  QVERIFY(!panel.polyOptionsChanged());
+  panel.polyFile->setText("/tmp/other.poly");
+  QVERIFY(panel.polyOptionsChanged());
+  QVERIFY(!panel.polyOptionsChanged());
+
+  clickIndicator(panel.useCsvFile);
+  QVERIFY(panel.polyOptionsChanged());
+  QVERIFY(!panel.polyFile->isEnabled());
+  QVERIFY(panel.csvFile->isEnabled());
+}
+
+void GoogleMapsViewConfigWidgetTest::mapToPolygonFollowsTheLastEvaluation() {
+  GoogleMapsViewConfigWidget panel(nullptr);
+  panel.show();
+  clickIndicator(panel.usePolyFile);
+  QVERIFY(!panel.mapToPolygon->isEnabled());  // a fresh choice waits for the next evaluation
+  QCOMPARE(panel.polyFileType(), PolyFile);
+  QVERIFY(panel.mapToPolygon->isEnabled());
+  clickIndicator(panel.useDefaultShape);
+  QCOMPARE(panel.polyFileType(), DefaultShape);
+  QVERIFY(!panel.mapToPolygon->isEnabled());
+}
+
+void GoogleMapsViewConfigWidgetTest::stateRoundTripsOnANewPanel() {
+  GoogleMapsViewConfigWidget panel(nullptr);
+  panel.usePolyFile->setChecked(true);
+  panel.csvFile->setText("/data/world.txt");
+  panel.polyFile->setText(QString::fromUtf8("/data/r\u00e9gion.poly"));
+  panel.shapeCheckBox->setChecked(false);
+  const orv::DataSet state = panel.state();
+  QCOMPARE(state.keys(), (std::vector<std::string>{"polyFileType", "csvFileName", "polyFileName", "useSharedLayout",
+                                                    "useSharedSize", "useSharedShape"}));
+  GoogleMapsViewConfigWidget fresh(nullptr);
+  fresh.setState(state);
+  QVERIFY(fresh.usePolyFile->isChecked());
+  QVERIFY(fresh.mapToPolygon->isEnabled());
+  QCOMPARE(fresh.getCsvFile(), QString("/data/world.txt"));
+  QCOMPARE(fresh.getPolyFile(), QString::fromUtf8("/data/r\u00e9gion.poly"));
+  QVERIFY(!fresh.useSharedShape());
+  QVERIFY(fresh.useSharedLayout() && fresh.useSharedSize());
+  QVERIFY(fresh.state() == state);
+  // The restored choice still counts as not applied yet.
+  QVERIFY(fresh.polyOptionsChanged());
+}
+
+void GoogleMapsViewConfigWidgetTest::unknownSourceInStateChangesNoRadioButton() {
+  GoogleMapsViewConfigWidget panel(nullptr);
+  panel.useCsvFile->setChecked(true);
+  panel.polyFileType();
+  orv::DataSet state;
+  state.set("polyFileType", 5);
+  panel.setState(state);
+  QVERIFY(panel.useCsvFile->isChecked());
+  QVERIFY(!panel.mapToPolygon->isEnabled());
+  // Missing keys leave their widgets alone.
+  panel.csvFile->setText("kept");
+  panel.setState(orv::DataSet());
+  QCOMPARE(panel.getCsvFile(), QString("kept"));
+}
+
+void GoogleMapsViewConfigWidgetTest::mapToPolygonButtonEmitsTheSignal() {
+  GoogleMapsViewConfigWidget panel(nullptr);
+  panel.show();
+  QSignalSpy spy(&panel, SIGNAL(mapToPolygonSignal()));
+  panel.usePolyFile->setChecked(true);
+  panel.polyFileType();
+  QTest::mouseClick(panel.mapToPolygon, Qt::LeftButton);
+  QCOMPARE(spy.count(), 1);
+}
+
+void GoogleMapsViewConfigWidgetTest::cancelledBrowserKeepsThePath() {
+  GoogleMapsViewConfigWidget panel(nullptr);
+  panel.show();
+  panel.usePolyFile->setChecked(true);
+  panel.polyFile->setText("/data/typed.poly");
+  QString caption;
+  whenModalOpens<QFileDialog>([&caption](QFileDialog* d) {
+    caption = d->windowTitle();
+    d->reject();
+  });
+  QTest::mouseClick(panel.polyFilePushButton, Qt::LeftButton);
+  QCOMPARE(caption, QString("Open .poly file"));
+  QCOMPARE(panel.getPolyFile(), QString("/data/typed.poly"));
+}
+
+void GoogleMapsViewConfigWidgetTest::helpBoxesExplainTheFormats() {
+  GoogleMapsViewConfigWidget panel(nullptr);
+  panel.show();
+  QString title, text;
+  whenModalOpens<QMessageBox>([&](QMessageBox* box) {
+    title = box->windowTitle();
+    text = box->text();
+    box->accept();
+  });
+  QTest::mouseClick(panel.polyHelpButton, Qt::LeftButton);
+  QCOMPARE(title, QString("Map poly files"));
+  QVERIFY(text.startsWith(".poly files format are an open street map format.\nYou can donwload .poly file on :\n"));
+  QVERIFY(text.endsWith(GoogleMapsViewConfigWidget::polyFileDownloadSite()));
+  whenModalOpens<QMessageBox>([&](QMessageBox* box) {
+    title = box->windowTitle();
+    text = box->text();
+    box->accept();
+  });
+  QTest::mouseClick(panel.csvHelpButton, Qt::LeftButton);
+  QCOMPARE(title, QString("Map csv file format"));
+  QVERIFY(text.contains("id\tlng\tlat\nid\tlng\tlat\n...\nwith id : id of the polygon"));
+}
+
+QTEST_MAIN(GoogleMapsViewConfigWidgetTest)
+#include "GoogleMapsViewConfigWidgetTest.moc"
