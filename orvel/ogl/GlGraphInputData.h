@@ -1,0 +1,77 @@
+#pragma once
+// What a graph is drawn from: one graph property per rendering role.
+//
+// Roles are named after the graph's default rendering properties: "viewLayout" (layout),
+// "viewSize" (size), "viewShape" (int: node glyph id, edge shape code), "viewColor",
+// "viewBorderColor" (colour), "viewBorderWidth" (double, pixels), "viewLabel" (string),
+// "viewLabelColor" (colour), "viewSelection" (bool) and "viewTexture" (string).
+// At construction every role takes the graph's property of its name, created when missing (a
+// property just created gets the drawing defaults). The input data listens to the properties
+// in use and to the graph, and tells its vertex array manager what changed.
+
+#include <string>
+#include <vector>
+
+#include "orvel/core/Observable.h"
+
+namespace orv {
+
+class BooleanProperty;
+class ColorProperty;
+class DoubleProperty;
+class GlVertexArrayManager;
+class Graph;
+class IntegerProperty;
+class LayoutProperty;
+class PropertyInterface;
+class SizeProperty;
+class StringProperty;
+
+class GlGraphInputData : public Observer {
+ public:
+  enum Role { Layout, Size, Shape, Color, BorderColor, BorderWidth, Label, LabelColor, Selection, Texture, RoleCount };
+
+  explicit GlGraphInputData(Graph* graph);
+  ~GlGraphInputData() override;
+
+  // Null once the graph is destroyed.
+  Graph* getGraph() const { return graph; }
+
+  // The role names, indexed by Role.
+  static const std::vector<std::string>& roleNames();
+  // The role of that name, or -1.
+  static int roleOf(const std::string& roleName);
+  // Draws the role with property; false, changing nothing, for an unknown role or a property
+  // that is null or not of the role's type.
+  bool setProperty(const std::string& roleName, PropertyInterface* property);
+  PropertyInterface* getProperty(const std::string& roleName) const;
+  PropertyInterface* getProperty(Role role) const { return properties[role]; }
+
+  LayoutProperty* getElementLayout() const;
+  SizeProperty* getElementSize() const;
+  IntegerProperty* getElementShape() const;
+  ColorProperty* getElementColor() const;
+  ColorProperty* getElementBorderColor() const;
+  DoubleProperty* getElementBorderWidth() const;
+  StringProperty* getElementLabel() const;
+  ColorProperty* getElementLabelColor() const;
+  BooleanProperty* getElementSelected() const;
+  StringProperty* getElementTexture() const;
+
+  // The properties in use, each once, in role order.
+  std::vector<PropertyInterface*> getProperties() const;
+
+  GlVertexArrayManager* getGlVertexArrayManager() const { return manager; }
+
+  void treatEvent(const Event& e) override;
+
+ private:
+  void listen(PropertyInterface* p);
+  void unlisten(PropertyInterface* p);
+
+  Graph* graph;
+  PropertyInterface* properties[RoleCount] = {};
+  GlVertexArrayManager* manager;
+};
+
+}  // namespace orv

@@ -1,0 +1,383 @@
+#include "orvel/ogl/GlVertexArrayManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "orvel/core/BooleanProperty.h"
+#include "orvel/core/ColorProperty.h"
+#include "orvel/core/DoubleProperty.h"
+#include "orvel/core/Graph.h"
+#include "orvel/core/IntegerProperty.h"
+#include "orvel/core/LayoutProperty.h"
+#include "orvel/core/SizeProperty.h"
+#include "orvel/core/StringProperty.h"
+#include "orvel/ogl/GlFunctions.h"
+#include "orvel/ogl/GlyphManager.h"
+
+namespace orv {
+
+namespace {
+
+const Color selectionColor(255, 102, 255, 255);
+
+void putColor(std::uint8_t* out, const Color& c) {
+  out[0] = c.r;
+  out[1] = c.g;
+  out[2] = c.b;
+  out[3] = c.a;
+}
+
+// A clamped uniform B-spline of degree min(3, n - 1) through the control points, sampled at
+// count + 1 parameters (de Boor's algorithm).
+void bspline(const std::vector<Coord>& ctrl, int count, std::vector<Coord>& out) {
+  const int n = int(ctrl.size());
+  const int p = std::min(3, n - 1);
+  std::vector<float> knots;
+  for (int i = 0; i <= p; ++i) knots.push_back(0.f);
+  for (int i = 1; i <= n - p - 1; ++i) knots.push_back(float(i));
+  for (int i = 0; i <= p; ++i) knots.push_back(float(n - p));
+  const float tMax = float(n - p);
+  out.clear();
+  Coord d[4];
+  for (int s = 0; s <= count; ++s) {
+    const float t = tMax * float(s) / float(count);
+    int k = p;
+    while (k < n - 1 && t >= knots[k + 1]) ++k;
+    for (int j = 0; j <= p; ++j) d[j] = ctrl[k - p + j];
+    for (int r = 1; r <= p; ++r)
+      for (int j = p; j >= r; --j) {
+        const int i = k - p + j;
+        const float den = knots[i + p - r + 1] - knots[i];
+        const float a = den > 0 ? (t - knots[i]) / den : 0.f;
+        d[j] = d[j - 1] * (1.f - a) + d[j] * a;
+      }
+    out.push_back(d[p]);
+  }
+}
+
+}  // namespace
+
+GlVertexArrayManager::GlVertexArrayManager(GlGraphInputData* in) : input(in) {}
+
+GlVertexArrayManager::~GlVertexArrayManager() { releaseBuffers(); }
+
+void GlVertexArrayManager::releaseBuffers() {
+  if (!nodeVbo && !edgeVbo) return;
+  if (QOpenGLFunctions* f = detail::makeSharedContextCurrent() ? detail::glf() : nullptr) {
+    if (nodeVbo) f->glDeleteBuffers(1, &nodeVbo);
+    if (edgeVbo) f->glDeleteBuffers(1, &edgeVbo);
+  }
+  nodeVbo = edgeVbo = 0;
+}
+
+void GlVertexArrayManager::roleChanged(GlGraphInputData::Role role) {
+  using R = GlGraphInputData;
+  switch (role) {
+    case R::Layout:
+    case R::Shape:
+    case R::Color:
+    case R::Selection:
+      allNodes = allEdges = true;
+      break;
+    case R::Size:
+    case R::BorderColor:
+    case R::BorderWidth:
+      allNodes = true;
+      break;
+    case R::Label:
+    case R::LabelColor:
+      labelsDirty = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void GlVertexArrayManager::markNode(unsigned id, bool geometry) {
+  if (computeAll || allNodes) return;
+  if (id >= nodeFlags.size()) {
+    computeAll = true;
+    return;
+  }
+  if (!(nodeFlags[id] & 1)) {
+    dirtyNodes.push_back(id);
+    // Past a quarter of the graph a full pass is cheaper than the bookkeeping.
+    if (dirtyNodes.size() > nodes.size() / 4 + 64) {
+      allNodes = true;
+      if (geometry) allEdges = true;
+      return;
+    }
+  }
+  nodeFlags[id] |= geometry ? 3 : 1;
+}
+
+void GlVertexArrayManager::markEdge(unsigned id) {
+  if (computeAll || allEdges) return;
+  if (id >= edgeFlags.size()) {
+    computeAll = true;
+    return;
+  }
+  if (!(edgeFlags[id] & 1)) {
+    dirtyEdges.push_back(id);
+    if (dirtyEdges.size() > edgeFirst.size() / 4 + 64) {
+      allEdges = true;
+      return;
+    }
+  }
+  edgeFlags[id] |= 1;
+}
+
+void GlVertexArrayManager::nodeChanged(GlGraphInputData::Role role, unsigned id) {
+  using R = GlGraphInputData;
+  switch (role) {
+    case R::Layout:
+      markNode(id, true);
+      break;
+    case R::Size:
+      markNode(id, true);
+      break;
+    case R::Shape:
+    case R::Color:
+    case R::BorderColor:
+    case R::BorderWidth:
+    case R::Selection:
+      markNode(id, false);
+      break;
+    case R::Label:
+    case R::LabelColor:
+      labelsDirty = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void GlVertexArrayManager::edgeChanged(GlGraphInputData::Role role, unsigned id) {
+  using R = GlGraphInputData;
+  if (role == R::Layout || role == R::Shape || role == R::Color || role == R::Selection) markEdge(id);
+}
+
+void GlVertexArrayManager::fillNode(unsigned id) {
+  NodeVertex& v = nodes[id];
+  Graph* g = input->getGraph();
+  const node n(id);
+  if (!g || !g->isElement(n)) {
+    v = NodeVertex{0, 0, 0, 0, 0, {0, 0, 0, 0}, {0, 0, 0, 0}, 0, 0};
+    return;
+  }
+  const Coord p = input->getElementLayout() ? input->getElementLayout()->getNodeValue(n) : Coord(0.f, 0.f, 0.f);
+  const Size s = input->getElementSize() ? input->getElementSize()->getNodeValue(n) : Size(1.f, 1.f, 1.f);
+  v.x = p[0];
+  v.y = p[1];
+  v.z = p[2];
+  v.w = std::fabs(s[0]);
+  v.h = std::fabs(s[1]);
+  const bool selected = input->getElementSelected() && input->getElementSelected()->getNodeValue(n);
+  putColor(v.color, selected ? selectionColor
+                             : (input->getElementColor() ? input->getElementColor()->getNodeValue(n) : Color(255, 95, 95)));
+  putColor(v.border, input->getElementBorderColor() ? input->getElementBorderColor()->getNodeValue(n) : Color(0, 0, 0));
+  const int shape = input->getElementShape() ? input->getElementShape()->getNodeValue(n) : 0;
+  v.shape = float(GlyphManager::getInst().glyphExists(shape) ? shape : 0);
+  v.borderWidth = input->getElementBorderWidth() ? float(std::max(0.0, input->getElementBorderWidth()->getNodeValue(n))) : 0.f;
+}
+
+unsigned GlVertexArrayManager::edgeVertexNeed(unsigned id) const {
+  Graph* g = input->getGraph();
+  const edge e(id);
+  if (!g || !g->isElement(e)) return 0;
+  const std::size_t bends = input->getElementLayout() ? input->getElementLayout()->getEdgeValue(e).size() : 0;
+  const int shape = input->getElementShape() ? input->getElementShape()->getEdgeValue(e) : 0;
+  if (shape == bsplineShape && bends > 0) return 2 * curveSegments;
+  return unsigned(2 * (bends + 1));
+}
+
+void GlVertexArrayManager::fillEdge(unsigned id) {
+  const unsigned count = edgeCount[id];
+  if (count == 0) return;
+  Graph* g = input->getGraph();
+  const edge e(id);
+  LayoutProperty* layout = input->getElementLayout();
+  auto pos = [layout](node n) { return layout ? layout->getNodeValue(n) : Coord(0.f, 0.f, 0.f); };
+  std::vector<Coord> pts;
+  pts.push_back(pos(g->source(e)));
+  if (layout)
+    for (const Coord& b : layout->getEdgeValue(e)) pts.push_back(b);
+  pts.push_back(pos(g->target(e)));
+  if (count == 2 * curveSegments && pts.size() > 2) {
+    std::vector<Coord> curve;
+    bspline(pts, curveSegments, curve);
+    pts.swap(curve);
+  }
+  const bool selected = input->getElementSelected() && input->getElementSelected()->getEdgeValue(e);
+  Color c = selected ? selectionColor
+                     : (input->getElementColor() ? input->getElementColor()->getEdgeValue(e) : Color(180, 180, 180));
+  EdgeVertex* out = &edges[edgeFirst[id]];
+  for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+    for (int k = 0; k < 2; ++k) {
+      const Coord& p = pts[i + k];
+      out->x = p[0];
+      out->y = p[1];
+      out->z = p[2];
+      putColor(out->color, c);
+      ++out;
+    }
+  }
+}
+
+void GlVertexArrayManager::rebuildNodes() {
+  Graph* g = input->getGraph();
+  unsigned top = 0;
+  if (g)
+    for (node n : g->nodes()) top = n.id + 1;
+  nodes.assign(top, NodeVertex{});
+  nodeFlags.assign(top, 0);
+  for (unsigned i = 0; i < top; ++i) fillNode(i);
+  nodeUploadAll = true;
+}
+
+void GlVertexArrayManager::rebuildEdges() {
+  Graph* g = input->getGraph();
+  unsigned top = 0;
+  if (g)
+    for (edge e : g->edges()) top = e.id + 1;
+  edgeFirst.assign(top, 0);
+  edgeCount.assign(top, 0);
+  edgeFlags.assign(top, 0);
+  std::size_t total = 0;
+  for (unsigned i = 0; i < top; ++i) {
+    edgeFirst[i] = unsigned(total);
+    edgeCount[i] = edgeVertexNeed(i);
+    total += edgeCount[i];
+  }
+  edges.assign(total, EdgeVertex{});
+  for (unsigned i = 0; i < top; ++i) fillEdge(i);
+  edgeUploadAll = true;
+}
+
+void GlVertexArrayManager::update() {
+  Graph* g = input->getGraph();
+  if (computeAll) {
+    rebuildNodes();
+    rebuildEdges();
+    labelsDirty = true;
+  } else {
+    if (allNodes) {
+      rebuildNodes();
+    } else {
+      for (unsigned id : dirtyNodes) {
+        const bool geometry = nodeFlags[id] & 2;
+        nodeFlags[id] = 0;
+        fillNode(id);
+        nodeLo = std::min<std::size_t>(nodeLo, id);
+        nodeHi = std::max<std::size_t>(nodeHi, id + 1);
+        if (geometry && !allEdges && g && g->isElement(node(id)))
+          for (edge e : g->incidentEdges(node(id))) markEdge(e.id);
+      }
+    }
+    if (allEdges) {
+      rebuildEdges();
+    } else {
+      for (std::size_t k = 0; k < dirtyEdges.size() && !allEdges; ++k) {
+        const unsigned id = dirtyEdges[k];
+        edgeFlags[id] = 0;
+        if (edgeVertexNeed(id) != edgeCount[id]) {
+          allEdges = true;  // the run changes length: lay the whole array out again
+          break;
+        }
+        fillEdge(id);
+        edgeLo = std::min<std::size_t>(edgeLo, edgeFirst[id]);
+        edgeHi = std::max<std::size_t>(edgeHi, edgeFirst[id] + edgeCount[id]);
+      }
+      if (allEdges) rebuildEdges();
+    }
+  }
+  if (computeAll || allNodes || allEdges || !dirtyNodes.empty() || !dirtyEdges.empty()) {
+    boxDirty = true;
+    ++geomVersion;
+  }
+  computeAll = allNodes = allEdges = false;
+  dirtyNodes.clear();
+  dirtyEdges.clear();
+}
+
+const std::vector<unsigned>& GlVertexArrayManager::labelledNodes() {
+  if (!labelsDirty) return labels;
+  labelsDirty = false;
+  labels.clear();
+  Graph* g = input->getGraph();
+  StringProperty* label = input->getElementLabel();
+  if (!g || !label) return labels;
+  for (node n : g->nodes())
+    if (!label->getNodeValue(n).empty()) labels.push_back(n.id);
+  return labels;
+}
+
+BoundingBox GlVertexArrayManager::getBoundingBox() {
+  if (!boxDirty) return box;
+  boxDirty = false;
+  box.clear();
+  maxSize = 0.f;
+  float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+  bool any = false;
+  Graph* g = input->getGraph();
+  for (unsigned i = 0; i < nodes.size(); ++i) {
+    const NodeVertex& v = nodes[i];
+    if (!g || !g->isElement(node(i))) continue;
+    any = true;
+    const float hw = v.w / 2, hh = v.h / 2, hd = std::max(hw, hh);
+    lo[0] = std::min(lo[0], v.x - hw);
+    hi[0] = std::max(hi[0], v.x + hw);
+    lo[1] = std::min(lo[1], v.y - hh);
+    hi[1] = std::max(hi[1], v.y + hh);
+    lo[2] = std::min(lo[2], v.z - hd);
+    hi[2] = std::max(hi[2], v.z + hd);
+    maxSize = std::max(maxSize, std::max(v.w, v.h));
+  }
+  for (const EdgeVertex& v : edges) {
+    any = true;
+    lo[0] = std::min(lo[0], v.x);
+    hi[0] = std::max(hi[0], v.x);
+    lo[1] = std::min(lo[1], v.y);
+    hi[1] = std::max(hi[1], v.y);
+    lo[2] = std::min(lo[2], v.z);
+    hi[2] = std::max(hi[2], v.z);
+  }
+  if (any) box = BoundingBox(Coord(lo[0], lo[1], lo[2]), Coord(hi[0], hi[1], hi[2]));
+  return box;
+}
+
+float GlVertexArrayManager::maxNodeSize() {
+  getBoundingBox();
+  return maxSize;
+}
+
+bool GlVertexArrayManager::upload() {
+  QOpenGLFunctions* f = detail::glf();
+  if (!f) return false;
+  if (!nodeVbo) f->glGenBuffers(1, &nodeVbo);
+  if (!edgeVbo) f->glGenBuffers(1, &edgeVbo);
+  const std::size_t nodeBytes = nodes.size() * sizeof(NodeVertex), edgeBytes = edges.size() * sizeof(EdgeVertex);
+  f->glBindBuffer(GL_ARRAY_BUFFER, nodeVbo);
+  if (nodeUploadAll || nodeBytes != nodeVboSize) {
+    f->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(nodeBytes), nodes.empty() ? nullptr : nodes.data(), GL_DYNAMIC_DRAW);
+    nodeVboSize = nodeBytes;
+  } else if (nodeLo < nodeHi) {
+    f->glBufferSubData(GL_ARRAY_BUFFER, GLintptr(nodeLo * sizeof(NodeVertex)), GLsizeiptr((nodeHi - nodeLo) * sizeof(NodeVertex)),
+                       &nodes[nodeLo]);
+  }
+  f->glBindBuffer(GL_ARRAY_BUFFER, edgeVbo);
+  if (edgeUploadAll || edgeBytes != edgeVboSize) {
+    f->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(edgeBytes), edges.empty() ? nullptr : edges.data(), GL_DYNAMIC_DRAW);
+    edgeVboSize = edgeBytes;
+  } else if (edgeLo < edgeHi) {
+    f->glBufferSubData(GL_ARRAY_BUFFER, GLintptr(edgeLo * sizeof(EdgeVertex)), GLsizeiptr((edgeHi - edgeLo) * sizeof(EdgeVertex)),
+                       &edges[edgeLo]);
+  }
+  f->glBindBuffer(GL_ARRAY_BUFFER, 0);
+  nodeUploadAll = edgeUploadAll = false;
+  nodeLo = edgeLo = SIZE_MAX;
+  nodeHi = edgeHi = 0;
+  return true;
+}
+
+}  // namespace orv

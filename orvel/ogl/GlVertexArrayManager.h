@@ -1,0 +1,108 @@
+#pragma once
+// The vertex arrays a graph is drawn from, kept in step with its properties.
+//
+// One node record per node id (deleted ids hold an empty record) and a run of line vertices per
+// edge. Changes reported by the input data are applied at the next update(): only the records
+// of the elements that changed are recomputed, and only the changed range is uploaded.
+
+#include <QtGlobal>
+
+#include <cstdint>
+#include <vector>
+
+#include "orvel/ogl/BoundingBox.h"
+#include "orvel/ogl/GlGraphInputData.h"
+
+namespace orv {
+
+struct NodeVertex {
+  float x, y, z;
+  float w, h;
+  std::uint8_t color[4];
+  std::uint8_t border[4];
+  float shape;        // glyph id
+  float borderWidth;  // pixels
+};
+
+struct EdgeVertex {
+  float x, y, z;
+  std::uint8_t color[4];
+};
+
+class GlVertexArrayManager {
+ public:
+  explicit GlVertexArrayManager(GlGraphInputData* input);
+  GlVertexArrayManager(const GlVertexArrayManager&) = delete;
+  GlVertexArrayManager& operator=(const GlVertexArrayManager&) = delete;
+  ~GlVertexArrayManager();
+
+  // Asks for every array to be recomputed at the next update.
+  void setHaveToComputeAll(bool all) { computeAll = computeAll || all; }
+  bool haveToComputeAll() const { return computeAll; }
+
+  // Change reports (the input data calls these).
+  void structureChanged() { computeAll = true; }
+  void roleChanged(GlGraphInputData::Role role);
+  void nodeChanged(GlGraphInputData::Role role, unsigned id);
+  void edgeChanged(GlGraphInputData::Role role, unsigned id);
+
+  // Brings the CPU arrays up to date.
+  void update();
+  // Brings the GPU buffers up to date (needs a current context); returns false without one.
+  bool upload();
+
+  const std::vector<NodeVertex>& nodeVertices() const { return nodes; }
+  const std::vector<EdgeVertex>& edgeVertices() const { return edges; }
+  // The first vertex and the vertex count of each edge id (count 0 for a missing edge).
+  const std::vector<unsigned>& edgeFirstVertex() const { return edgeFirst; }
+  const std::vector<unsigned>& edgeVertexCount() const { return edgeCount; }
+  // Node ids with a non-empty label.
+  const std::vector<unsigned>& labelledNodes();
+
+  unsigned nodeBuffer() const { return nodeVbo; }
+  unsigned edgeBuffer() const { return edgeVbo; }
+
+  // Box of the drawn nodes (with their sizes) and edges; largest node extent (world units).
+  BoundingBox getBoundingBox();
+  float maxNodeSize();
+  // Grows whenever positions, sizes or edge geometry change.
+  quint64 geometryVersion() const { return geomVersion; }
+
+  static constexpr int curveSegments = 16;
+  static constexpr int bsplineShape = 16;
+
+ private:
+  void rebuildNodes();
+  void rebuildEdges();
+  void fillNode(unsigned id);
+  unsigned edgeVertexNeed(unsigned id) const;
+  void fillEdge(unsigned id);
+  void markNode(unsigned id, bool geometry);
+  void markEdge(unsigned id);
+  void releaseBuffers();
+
+  GlGraphInputData* input;
+  std::vector<NodeVertex> nodes;
+  std::vector<EdgeVertex> edges;
+  std::vector<unsigned> edgeFirst, edgeCount;
+  std::vector<unsigned> labels;
+  bool labelsDirty = true;
+
+  bool computeAll = true;
+  bool allNodes = false, allEdges = false;
+  std::vector<unsigned> dirtyNodes, dirtyEdges;
+  std::vector<std::uint8_t> nodeFlags, edgeFlags;  // bit 0 queued, bit 1 geometry
+
+  // Ranges to upload; full uploads when the sizes changed.
+  bool nodeUploadAll = true, edgeUploadAll = true;
+  std::size_t nodeLo = SIZE_MAX, nodeHi = 0, edgeLo = SIZE_MAX, edgeHi = 0;
+  unsigned nodeVbo = 0, edgeVbo = 0;
+  std::size_t nodeVboSize = 0, edgeVboSize = 0;
+
+  bool boxDirty = true;
+  BoundingBox box;
+  float maxSize = 0.f;
+  quint64 geomVersion = 1;
+};
+
+}  // namespace orv
