@@ -1,0 +1,42 @@
+#include "geoview/polygons/polyFile.h"
+
+#include <cmath>
+#include <map>
+
+#include "geoview/polygons/polyParser.h"
+#include "orvel/ogl/GlComplexPolygon.h"
+#include "orvel/ogl/GlComposite.h"
+
+namespace orv {
+
+Coord polyPointToMercator(float longitude, float latitude) {
+  if (latitude == 90.f) latitude = 89.999f;
+  // The latitude is a float; the ordinate is computed in double, or 89.999 would reach infinity.
+  const double s = std::sin(std::fabs(double(latitude)) * M_PI / 180.0);
+  double m = 0.5 * std::log((1.0 + s) / (1.0 - s));
+  if (latitude < 0) m = -m;
+  double y = m * 360.0 / M_PI;
+  if (y < -360.0) y = -360.0;
+  return Coord(2.f * longitude, static_cast<float>(y), 0.f);
+}
+
+GlComposite* readPolyFile(QString path) {
+  std::vector<NamedContours> regions;
+  if (!readPolyRegions(path, regions)) return nullptr;
+  // A repeated name replaces the polygon before it: build only the last one of each name, at the
+  // place in the file where the replacement would have left it.
+  std::map<std::string, std::size_t> last;
+  for (std::size_t i = 0; i < regions.size(); ++i) last[regions[i].name] = i;
+  auto* composite = new GlComposite(true);
+  for (std::size_t i = 0; i < regions.size(); ++i) {
+    NamedContours& r = regions[i];
+    if (last[r.name] != i) continue;
+    for (Contour& ring : r.contours)
+      for (Coord& p : ring) p = polyPointToMercator(p[0], p[1]);
+    composite->addGlEntity(new GlComplexPolygon(r.contours, Color(0, 0, 0, 50), Color(0, 0, 0, 255), 0, std::string()), r.name);
+    Contours().swap(r.contours);  // the polygon holds its own copy
+  }
+  return composite;
+}
+
+}  // namespace orv

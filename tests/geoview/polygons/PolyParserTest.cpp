@@ -1,0 +1,187 @@
+// The .poly line grammar: which lines make points, rings and polygons, on fixtures for each rule
+// and on real OpenStreetMap boundaries (ODbL 1.0, (c) OpenStreetMap contributors).
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "PolyTestUtils.h"
+#include "TestUtils.h"
+#include "geoview/polygons/polyParser.h"
+
+using polytest::describe;
+
+class PolyParserTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void fixtures_data();
+  void fixtures();
+  void lineRules_data();
+  void lineRules();
+  void twinsReadTheSamePoints_data();
+  void twinsReadTheSamePoints();
+  void numbers_data();
+  void numbers();
+  void realFiles_data();
+  void realFiles();
+  void realFileTwins_data();
+  void realFileTwins();
+  void unopenable();
+  void resourcePath();
+};
+
+void PolyParserTest::fixtures_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("standard") << "poly/standard.poly" << "sample\\n: 4 3";
+  QTest::newRow("hole section") << "poly/hole.poly" << "region\\n: 4 | !2\\n: 4";
+  // CRLF END lines close rings as END does; names keep their terminators.
+  QTest::newRow("crlf") << "poly/crlf.poly" << "sample\\r\\n: 4 3";
+  QTest::newRow("tab separated") << "poly/tabs.poly" << "sample\\n: 4 3";
+  QTest::newRow("final END without terminator") << "poly/final-end.poly" << "sample\\n: 3 | END:";
+  QTest::newRow("three numbers") << "poly/three-numbers.poly" << "three\\n: 2";
+  QTest::newRow("neighbours") << "poly/neighbours.poly" << "luxembourg\\n: 46 | netherlands\\n: 161 23 6 8 5 7 7 11 6 10 9 8 | belgium\\n: 163";
+}
+
+void PolyParserTest::fixtures() {
+  QFETCH(QString, file);
+  QFETCH(QString, expected);
+  std::vector<orv::NamedContours> regions;
+  QVERIFY(orv::readPolyRegions(polytest::fixture(file), regions));
+  QCOMPARE(describe(regions), expected);
+}
+
+void PolyParserTest::lineRules_data() {
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("empty file") << QByteArray() << "";
+  QTest::newRow("points before the first name belong to it") << QByteArray("1 2\n3 4\nname\n5 6\n") << "name\\n: 3";
+  QTest::newRow("a name without rings is dropped") << QByteArray("a\nb\n1\n1 2\n") << "b\\n: 1";
+  QTest::newRow("empty rings are not added") << QByteArray("a\n1\n2\n1 2\nEND\n3\nEND\n") << "a\\n: 1";
+  QTest::newRow("ring headers with blanks") << QByteArray("a\n 1 \n1 2\n3 4\n\t2\t\n5 6\n") << "a\\n: 2 1";
+  QTest::newRow("signed number is no ring header") << QByteArray("a\n1 2\n+2\n3 4\n") << "a\\n: 1 | +2\\n: 1";
+  QTest::newRow("END with a blank is a name") << QByteArray("a\n1 2\nEND \n3 4\n") << "a\\n: 1 | END \\n: 1";
+  QTest::newRow("lower-case end is a name") << QByteArray("a\n1 2\nend\n") << "a\\n: 1 | end\\n:";
+  QTest::newRow("empty CRLF lines are ignored") << QByteArray("a\r\n\r\n1 2\r\n\r\n3 4\r\n") << "a\\r\\n: 2";
+  QTest::newRow("one number is a name") << QByteArray("a\n1 2\n3\t\n7.5\n") << "a\\n: 1 | 7.5\\n:";
+  QTest::newRow("a float overflow is no number") << QByteArray("a\n1 2\n1e39 5\n") << "a\\n: 1 | 1e39 5\\n:";
+  QTest::newRow("nan and inf are no numbers") << QByteArray("a\n1 2\nnan inf\n") << "a\\n: 1 | nan inf\\n:";
+  QTest::newRow("words around numbers") << QByteArray("a\nx 1 y 2 z\n") << "a\\n: 1";
+  QTest::newRow("text only: the last line names a polygon") << QByteArray("hello\nworld\n") << "world\\n:";
+  QTest::newRow("a NUL ends the line") << QByteArray("a\0junk\n1 2\n", 11) << "a: 1";
+  QTest::newRow("a repeated name stays twice") << QByteArray("a\n1 2\nb\n3 4\na\n5 6\n") << "a\\n: 1 | b\\n: 1 | a\\n: 1";
+}
+
+void PolyParserTest::lineRules() {
+  QFETCH(QByteArray, text);
+  QFETCH(QString, expected);
+  QCOMPARE(describe(orv::parsePolyText(text.constData(), static_cast<std::size_t>(text.size()))), expected);
+}
+
+void PolyParserTest::twinsReadTheSamePoints_data() {
+  QTest::addColumn<QString>("twin");
+  QTest::newRow("crlf") << "poly/crlf.poly";
+  QTest::newRow("tabs") << "poly/tabs.poly";
+}
+
+void PolyParserTest::twinsReadTheSamePoints() {
+  QFETCH(QString, twin);
+  std::vector<orv::NamedContours> a, b;
+  QVERIFY(orv::readPolyRegions(polytest::fixture("poly/standard.poly"), a));
+  QVERIFY(orv::readPolyRegions(polytest::fixture(twin), b));
+  QCOMPARE(b.size(), a.size());
+  for (std::size_t i = 0; i < a.size(); ++i) QVERIFY(a[i].contours == b[i].contours);
+}
+
+void PolyParserTest::numbers_data() {
+  QTest::addColumn<QByteArray>("line");
+  QTest::addColumn<float>("lng");
+  QTest::addColumn<float>("lat");
+  QTest::newRow("runs of spaces") << QByteArray("   7.566702   48.057640\n") << 7.566702f << 48.05764f;
+  QTest::newRow("exponent notation") << QByteArray("   1.933744E+01   5.099835E+01\n") << 19.33744f << 50.99835f;
+  QTest::newRow("tabs") << QByteArray("\t-1.5e1\t-2.5\n") << -15.f << -2.5f;
+  QTest::newRow("three numbers: first and last") << QByteArray("1.5 99 2.5\n") << 1.5f << 2.5f;
+  QTest::newRow("signs and bare points") << QByteArray("+.5 -3.\r\n") << 0.5f << -3.f;
+}
+
+void PolyParserTest::numbers() {
+  QFETCH(QByteArray, line);
+  QFETCH(float, lng);
+  QFETCH(float, lat);
+  const QByteArray text = "n\n" + line;
+  const auto regions = orv::parsePolyText(text.constData(), static_cast<std::size_t>(text.size()));
+  QCOMPARE(describe(regions), QString("n\\n: 1"));
+  QCOMPARE(regions[0].contours[0][0], orv::Coord(lng, lat, 0.f));
+}
+
+void PolyParserTest::realFiles_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<QString>("expected");
+  QTest::addColumn<int>("points");
+  // germany names its ring "germany" instead of numbering it; south-africa has a hole section.
+  QTest::newRow("germany") << "germany.poly" << "germany\\n: 1489" << 1489;
+  QTest::newRow("russia") << "russia.poly" << "polygon\\n: 1020 8 88" << 1116;
+  QTest::newRow("south-africa") << "south-africa.poly" << "zaonly\\n: 5 | !2\\n: 528" << 533;
+  QTest::newRow("fiji") << "fiji.poly" << "Fiji\\n: 9 12" << 21;
+  QTest::newRow("poland-lodzkie") << "poland-lodzkie.poly" << "polygon\\n: 172" << 172;
+  // A ring named instead of numbered is a name line: it takes over from the file's name.
+  QTest::newRow("switzerland") << "switzerland.poly" << "polygon\\n: 856" << 856;
+}
+
+void PolyParserTest::realFiles() {
+  QFETCH(QString, file);
+  QFETCH(QString, expected);
+  QFETCH(int, points);
+  std::vector<orv::NamedContours> regions;
+  QVERIFY(orv::readPolyRegions(polytest::shared("poly/" + file), regions));
+  QCOMPARE(describe(regions), expected);
+  int total = 0;
+  for (const auto& r : regions)
+    for (const auto& c : r.contours) {
+      total += static_cast<int>(c.size());
+      for (const orv::Coord& p : c) QVERIFY2(p[0] >= -180 && p[0] <= 180 && p[1] >= -90 && p[1] <= 90, qPrintable(file));
+    }
+  QCOMPARE(total, points);
+}
+
+void PolyParserTest::realFileTwins_data() {
+  QTest::addColumn<QString>("file");
+  for (const char* f : {"germany.poly", "russia.poly", "south-africa.poly", "fiji.poly", "poland-lodzkie.poly", "switzerland.poly"})
+    QTest::newRow(f) << QString(f);
+}
+
+// A real boundary saved with tabs between the numbers, or by a Windows editor, reads as the same
+// polygons; only the names' terminators differ.
+void PolyParserTest::realFileTwins() {
+  QFETCH(QString, file);
+  const QByteArray original = polytest::readAll(polytest::shared("poly/" + file));
+  QVERIFY(!original.isEmpty());
+  const auto expected = orv::parsePolyText(original.constData(), static_cast<std::size_t>(original.size()));
+  for (const QByteArray& twin : {polytest::tabTwin(original), polytest::crlfTwin(original), polytest::crlfTwin(polytest::tabTwin(original))}) {
+    QVERIFY(twin != original);
+    const auto got = orv::parsePolyText(twin.constData(), static_cast<std::size_t>(twin.size()));
+    QCOMPARE(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      std::string name = got[i].name;
+      if (name.size() >= 2 && name.compare(name.size() - 2, 2, "\r\n") == 0) name.erase(name.size() - 2, 1);
+      QCOMPARE(polytest::visible(name), polytest::visible(expected[i].name));
+      QVERIFY(got[i].contours == expected[i].contours);
+    }
+  }
+}
+
+void PolyParserTest::unopenable() {
+  std::vector<orv::NamedContours> regions(1);
+  QVERIFY(!orv::readPolyRegions(polytest::fixture("poly/no-such-file.poly"), regions));
+  QVERIFY(regions.empty());
+  QTemporaryDir dir;
+  QVERIFY(!orv::readPolyRegions(dir.path(), regions));  // a folder
+}
+
+void PolyParserTest::resourcePath() {
+  std::vector<orv::NamedContours> regions;
+  QVERIFY(orv::readPolyRegions(":/fixtures/standard.poly", regions));
+  QCOMPARE(describe(regions), QString("sample\\n: 4 3"));
+}
+
+QTEST_APPLESS_MAIN(PolyParserTest)
+#include "PolyParserTest.moc"
