@@ -18,6 +18,15 @@ inline bool fuzzyEqual(const orv::Coord& a, const orv::Coord& b, float tolerance
   return true;
 }
 
+// QTest::toString's text as a QString, without leaking the buffer it allocates.
+template <typename T>
+QString text(const T& value) {
+  char* raw = QTest::toString(value);
+  const QString s = QString::fromUtf8(raw);
+  delete[] raw;
+  return s;
+}
+
 }  // namespace testutils
 
 // QCOMPARE prints these types readably.
@@ -36,6 +45,6 @@ inline char* toString(const orv::Color& c) {
   QVERIFY2(testutils::fuzzyEqual((actual), (expected), (tolerance)),                                    \
            qPrintable(QString("%1 = %2, expected %3 within %4")                                          \
                           .arg(#actual)                                                                  \
-                          .arg(QTest::toString(actual))                                                  \
-                          .arg(QTest::toString(expected))                                                \
+                          .arg(testutils::text(actual))                                                  \
+                          .arg(testutils::text(expected))                                                \
                           .arg(tolerance)))

@@ -19,34 +19,25 @@ void GlComposite::addGlEntity(GlSimpleEntity* entity, const std::string& key) {
     removeEntry(old);
     if (deleteComponents) delete old;
   }
-  const std::string previous = findKey(entity);
-  if (!previous.empty() || std::find(ordered.begin(), ordered.end(), entity) != ordered.end()) removeEntry(entity);
+  if (keyOf.count(entity)) removeEntry(entity);
   byName[key] = entity;
+  keyOf[entity] = key;
   ordered.push_back(entity);
   entity->addParent(this);
   if (layer) layer->entityAdded(entity);
 }
 
 void GlComposite::removeEntry(GlSimpleEntity* e) {
-  for (auto it = byName.begin(); it != byName.end();) {
-    if (it->second == e)
-      it = byName.erase(it);
-    else
-      ++it;
-  }
-  ordered.erase(std::remove(ordered.begin(), ordered.end(), e), ordered.end());
+  entityDestroyed(e);
   e->removeParent(this);
-  if (layer) layer->entityRemoved(e);
 }
 
 void GlComposite::entityDestroyed(GlSimpleEntity* e) {
-  for (auto it = byName.begin(); it != byName.end();) {
-    if (it->second == e)
-      it = byName.erase(it);
-    else
-      ++it;
-  }
-  ordered.erase(std::remove(ordered.begin(), ordered.end(), e), ordered.end());
+  auto k = keyOf.find(e);
+  if (k == keyOf.end()) return;
+  byName.erase(k->second);
+  keyOf.erase(k);
+  ordered.erase(std::find(ordered.begin(), ordered.end(), e));
   if (layer) layer->entityRemoved(e);
 }
 
@@ -59,23 +50,27 @@ void GlComposite::deleteGlEntity(const std::string& key) {
 }
 
 void GlComposite::deleteGlEntity(GlSimpleEntity* entity) {
-  if (!entity || std::find(ordered.begin(), ordered.end(), entity) == ordered.end()) return;
+  if (!entity || !keyOf.count(entity)) return;
   removeEntry(entity);
   if (deleteComponents) delete entity;
 }
 
 void GlComposite::reset(bool deleteElements) {
-  const auto all = ordered;
+  // All at once, so that emptying a large composite stays linear.
+  const auto all = std::move(ordered);
+  ordered.clear();
+  byName.clear();
+  keyOf.clear();
   for (GlSimpleEntity* e : all) {
-    removeEntry(e);
+    e->removeParent(this);
+    if (layer) layer->entityRemoved(e);
     if (deleteElements) delete e;
   }
 }
 
 std::string GlComposite::findKey(GlSimpleEntity* entity) const {
-  for (const auto& kv : byName)
-    if (kv.second == entity) return kv.first;
-  return std::string();
+  auto k = keyOf.find(entity);
+  return k == keyOf.end() ? std::string() : k->second;
 }
 
 GlSimpleEntity* GlComposite::findGlEntity(const std::string& key) const {

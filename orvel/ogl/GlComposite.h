@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "orvel/ogl/GlSimpleEntity.h"
@@ -51,6 +52,7 @@ class GlComposite : public GlSimpleEntity {
   void removeEntry(GlSimpleEntity* e);
 
   std::map<std::string, GlSimpleEntity*> byName;
+  std::unordered_map<GlSimpleEntity*, std::string> keyOf;  // so that lookups by entity stay cheap
   std::vector<GlSimpleEntity*> ordered;
   bool deleteComponents;
   GlLayer* layer = nullptr;
