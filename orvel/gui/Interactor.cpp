@@ -1,0 +1,7 @@
+#include "orvel/gui/Interactor.h"
+
+namespace orv {
+
+Interactor::~Interactor() = default;
+
+}  // namespace orv
