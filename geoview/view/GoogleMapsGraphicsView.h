@@ -1,0 +1,114 @@
+#pragma once
+// The widget the geographic view shows: a graphics view with an OpenGL viewport whose scene
+// stacks, bottom to top, the web map page, the OpenGL drawing of the graph, the view-type combo
+// box, and when needed the progress overlay and the address dialog.
+//
+// It owns the host's GL main widget, the table of the nodes' positions (nodeLatLng) and any
+// view-local properties in use. On every repaint in a web map type it fits the "Main" camera to
+// the part of the Mercator plane that the page shows, so the drawing lies over the map.
+// Construction returns only once the map page has created its map (about 1500 ms).
+
+#include <QGraphicsView>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "orvel/core/Elements.h"
+#include "orvel/ogl/Camera.h"
+
+class QComboBox;
+class QGLWidget;
+class QGraphicsProxyWidget;
+class AddressSelectionDialog;
+class ProgressWidgetGraphicsProxy;
+
+namespace orv {
+
+class Graph;
+class GlComposite;
+class GlGraphComposite;
+class GlMainWidget;
+class GlMainWidgetGraphicsItem;
+class GlSimpleEntity;
+class GoogleMaps;
+class GoogleMapsView;
+class IntegerProperty;
+class LayoutProperty;
+class SizeProperty;
+
+class GoogleMapsGraphicsView : public QGraphicsView {
+ public:
+  GoogleMapsGraphicsView(GoogleMapsView* view, QGraphicsScene* scene, QWidget* parent = nullptr);
+  ~GoogleMapsGraphicsView() override;
+
+  // Shows the graph: rebuilds the "Main" layer with the globe and the graph composite and
+  // points the geographic properties at the graph's shared ones. The same graph again: nothing.
+  void setGraph(Graph* g);
+  // Drops the GL layers and the view-local properties in use; never the graph's own properties.
+  void cleanup();
+  // Fits the web map to the positioned nodes, or, with the web map hidden, the GL scene.
+  void centerView();
+  // Each copies the values of the property in use into p, then draws with p.
+  void setGeoLayout(LayoutProperty* p);
+  void setGeoSizes(SizeProperty* p);
+  void setGeoShape(IntegerProperty* p);
+
+  GlGraphComposite* getGlGraphComposite() const;
+  GlMainWidget* getGlMainWidget() const { return glMainWidget; }
+  GoogleMaps* getGoogleMaps() const { return googleMaps; }
+  QComboBox* getViewTypeComboBox() const { return viewTypeComboBox; }
+  GlComposite* getPolygonEntity() const { return polygonEntity; }
+  GlSimpleEntity* getPlanisphereEntity() const { return planisphereEntity; }
+  const std::map<node, std::pair<double, double>>& getNodeLatLng() const { return nodeLatLng; }
+  LayoutProperty* getGeoLayout() const { return geoLayout; }
+  SizeProperty* getGeoSizes() const { return geoSizes; }
+  IntegerProperty* getGeoShape() const { return geoShape; }
+  bool isGeocodingActive() const { return geocodingActive; }
+  ProgressWidgetGraphicsProxy* getProgressProxy() const { return progressProxy; }
+  AddressSelectionDialog* getAddressDialog() const { return addressDialog; }
+  QGraphicsProxyWidget* getAddressDialogProxy() const { return addressDialogProxy; }
+
+  // Geolocation: fill nodeLatLng from an address property (geocoding each node), or from two
+  // double properties.
+  void createLayoutWithAddresses(const std::string& addressPropertyName, bool createLatAndLngProperties);
+  void createLayoutWithLatLngs(const std::string& latitudePropertyName, const std::string& longitudePropertyName);
+
+  // Brings the scene in line with the owning view's current view type.
+  void switchViewType();
+
+  // Polygon maps: the built-in world map, a tab-separated file or a .poly file.
+  void loadDefaultMap();
+  void loadCsvFile(const QString& fileName);
+  void loadPolyFile(const QString& fileName);
+  // Moves each node onto the polygon containing it and gives the polygon the node's colours.
+  void mapToPolygon();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  GoogleMapsView* view;
+  QGLWidget* glWidget = nullptr;
+  Graph* graph = nullptr;
+  GoogleMaps* googleMaps = nullptr;
+  std::map<node, std::pair<double, double>> nodeLatLng;
+  Camera globeCameraBackup;
+  LayoutProperty* geoLayout = nullptr;
+  SizeProperty* geoSizes = nullptr;
+  IntegerProperty* geoShape = nullptr;
+  LayoutProperty* geoLayoutBackup = nullptr;
+  bool geocodingActive = false;
+  bool geocodingStopRequested = false;
+  GlMainWidget* glMainWidget = nullptr;
+  GlMainWidgetGraphicsItem* glWidgetItem = nullptr;
+  QComboBox* viewTypeComboBox = nullptr;
+  GlComposite* polygonEntity = nullptr;
+  GlSimpleEntity* planisphereEntity = nullptr;
+  AddressSelectionDialog* addressDialog = nullptr;
+  QGraphicsProxyWidget* addressDialogProxy = nullptr;
+  ProgressWidgetGraphicsProxy* progressProxy = nullptr;
+  bool firstGlobeSwitch = true;
+};
+
+}  // namespace orv

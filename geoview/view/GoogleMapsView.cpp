@@ -1,0 +1,307 @@
+#include "geoview/view/GoogleMapsView.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGraphicsRectItem>
+#include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimeLine>
+
+#include "geoview/geolocation/GeolocalisationConfigWidget.h"
+#include "geoview/polygons/GoogleMapsViewConfigWidget.h"
+#include "geoview/view/GoogleMapsGraphicsView.h"
+#include "orvel/core/Graph.h"
+#include "orvel/core/IntegerProperty.h"
+#include "orvel/core/LayoutProperty.h"
+#include "orvel/core/PluginLister.h"
+#include "orvel/core/SizeProperty.h"
+#include "orvel/gui/Interactor.h"
+#include "orvel/gui/SceneConfigWidget.h"
+#include "orvel/gui/SceneLayersConfigWidget.h"
+#include "orvel/ogl/GlComplexPolygon.h"
+#include "orvel/ogl/GlComposite.h"
+#include "orvel/ogl/GlGraphComposite.h"
+#include "orvel/ogl/GlGraphInputData.h"
+#include "orvel/ogl/GlMainWidget.h"
+#include "orvel/ogl/GlScene.h"
+#include "orvel/ogl/GlVertexArrayManager.h"
+
+namespace orv {
+
+const std::string GoogleMapsView::viewName = "Geo View (Google Maps)";
+
+namespace {
+
+constexpr int stateSettleMs = 500;
+const char* const typeNames[] = {"RoadMap", "Satellite", "Terrain", "Hybrid", "Polygon", "Globe"};
+
+class GoogleMapsViewFactory : public FactoryInterface {
+ public:
+  GoogleMapsViewFactory() { PluginLister::registerPlugin(this); }
+  Plugin* createPluginObject(PluginContext* context) override { return new GoogleMapsView(context); }
+};
+
+}  // namespace
+}  // namespace orv
+
+// Registered when the library is loaded.
+static orv::GoogleMapsViewFactory GoogleMapsViewFactoryInitializer;
+
+namespace orv {
+
+GoogleMapsView::GoogleMapsView(PluginContext*) {}
+
+GoogleMapsView::~GoogleMapsView() {
+  delete geolocalisationConfigWidget;
+  delete googleMapsViewConfigWidget;
+  delete sceneConfigWidget;
+  delete sceneLayersConfigWidget;
+}
+
+std::string GoogleMapsView::author() const { return "The Geo View authors: map view and geolocation"; }
+
+QString GoogleMapsView::viewTypeName(int type) {
+  return QString::fromLatin1(type >= 1 && type <= 5 ? typeNames[type] : typeNames[0]);
+}
+
+QGraphicsView* GoogleMapsView::graphicsView() const { return googleMapsGraphicsView; }
+
+QList<QWidget*> GoogleMapsView::configurationWidgets() const {
+  return {geolocalisationConfigWidget, googleMapsViewConfigWidget, sceneConfigWidget, sceneLayersConfigWidget};
+}
+
+QGraphicsItem* GoogleMapsView::centralItem() const { return centralRectItem; }
+
+QPixmap GoogleMapsView::snapshot(const QSize&) { return QPixmap(); }
+
+void GoogleMapsView::setupUi() {
+  auto* scene = new QGraphicsScene();
+  googleMapsGraphicsView = new GoogleMapsGraphicsView(this, scene, nullptr);
+
+  googleMapsViewConfigWidget = new GoogleMapsViewConfigWidget(nullptr);
+  connect(googleMapsViewConfigWidget, SIGNAL(mapToPolygonSignal()), this, SLOT(mapToPolygon()));
+
+  geolocalisationConfigWidget = new GeolocalisationConfigWidget(nullptr);
+  connect(geolocalisationConfigWidget->genLayoutButton, SIGNAL(clicked()), this, SLOT(computeGeoLayout()));
+
+  sceneConfigWidget = new SceneConfigWidget(nullptr);
+  sceneLayersConfigWidget = new SceneLayersConfigWidget(nullptr);
+  sceneLayersConfigWidget->setGlMainWidget(googleMapsGraphicsView->getGlMainWidget());
+
+  googleMapsGraphicsView->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+  centerViewAction = new QAction(QStringLiteral("Center view"), this);
+  connect(centerViewAction, SIGNAL(triggered()), this, SLOT(centerView()));
+
+  centralRectItem = new QGraphicsRectItem(0, 0, 1, 1);
+  centralRectItem->setBrush(QBrush(Qt::transparent));
+  centralRectItem->setPen(QPen(Qt::transparent));
+  scene->addItem(centralRectItem);
+}
+
+void GoogleMapsView::draw(PluginProgress*) {
+  if (googleMapsGraphicsView) googleMapsGraphicsView->scene()->update(QRectF());
+}
+
+void GoogleMapsView::refresh(PluginProgress* progress) { draw(progress); }
+
+void GoogleMapsView::graphChanged(Graph*) { setState(DataSet()); }
+
+void GoogleMapsView::graphDeleted(Graph*) {}
+
+void GoogleMapsView::applySettings() {
+  updateSharedProperties();
+  updatePoly();
+}
+
+void GoogleMapsView::currentInteractorChanged(Interactor* interactor) {
+  if (interactor && googleMapsGraphicsView) interactor->install(googleMapsGraphicsView->getGlMainWidget());
+}
+
+void GoogleMapsView::mapToPolygon() {
+  if (googleMapsGraphicsView) googleMapsGraphicsView->mapToPolygon();
+}
+
+void GoogleMapsView::centerView() {
+  if (googleMapsGraphicsView) googleMapsGraphicsView->centerView();
+}
+
+void GoogleMapsView::fillContextMenu(QMenu* menu, const QPointF&) {
+  if (menu && centerViewAction) menu->addAction(centerViewAction);
+}
+
+void GoogleMapsView::viewTypeChanged(QString viewTypeName) {
+  QComboBox* combo = googleMapsGraphicsView->getViewTypeComboBox();
+  disconnect(combo, SIGNAL(currentIndexChanged(QString)), this, SLOT(viewTypeChanged(QString)));
+  for (int i = 0; i < 6; ++i)
+    if (viewTypeName == QLatin1String(typeNames[i])) {
+      viewType = i;
+      break;
+    }
+  googleMapsGraphicsView->switchViewType();
+  combo->removeItem(0);
+  combo->insertItem(0, viewTypeName);
+  combo->setCurrentIndex(0);
+  connect(combo, SIGNAL(currentIndexChanged(QString)), this, SLOT(viewTypeChanged(QString)));
+}
+
+void GoogleMapsView::computeGeoLayout() {
+  if (!googleMapsGraphicsView) return;
+  if (geolocalisationConfigWidget->geolocateByAddress()) {
+    googleMapsGraphicsView->createLayoutWithAddresses(geolocalisationConfigWidget->getAddressGraphPropertyName(),
+                                                      geolocalisationConfigWidget->createLatAndLngProperties());
+  } else {
+    const std::string latitude = geolocalisationConfigWidget->getLatitudeGraphPropertyName();
+    const std::string longitude = geolocalisationConfigWidget->getLongitudeGraphPropertyName();
+    if (latitude != longitude) googleMapsGraphicsView->createLayoutWithLatLngs(latitude, longitude);
+  }
+  googleMapsGraphicsView->centerView();
+}
+
+void GoogleMapsView::updatePoly() { updatePoly(false); }
+
+void GoogleMapsView::updatePoly(bool evenIfUnchanged) {
+  // polyOptionsChanged() also records the choice as applied, so it is asked in every case.
+  if (!googleMapsViewConfigWidget->polyOptionsChanged() && !evenIfUnchanged) return;
+  GoogleMapsViewConfigWidget* options = googleMapsViewConfigWidget;
+  options->mapToPolygon->setEnabled(false);
+  if (options->useDefaultShape->isChecked()) {
+    googleMapsGraphicsView->loadDefaultMap();
+  } else if (options->useCsvFile->isChecked()) {
+    googleMapsGraphicsView->loadCsvFile(options->csvFile->text());
+  } else if (options->usePolyFile->isChecked()) {
+    options->mapToPolygon->setEnabled(true);
+    googleMapsGraphicsView->loadPolyFile(options->polyFile->text());
+  } else {
+    googleMapsGraphicsView->loadDefaultMap();
+  }
+}
+
+void GoogleMapsView::registerTriggers() {
+  clearRedrawTriggers();
+  if (!graph()) return;
+  GlGraphComposite* composite = googleMapsGraphicsView->getGlGraphComposite();
+  if (!composite) return;
+  addRedrawTrigger(composite->getInputData()->getGraph());
+  for (PropertyInterface* p : composite->getInputData()->getProperties()) addRedrawTrigger(p);
+}
+
+DataSet GoogleMapsView::state() const {
+  DataSet saved;
+  if (googleMapsViewConfigWidget) saved.set("configurationWidget", googleMapsViewConfigWidget->state());
+  saved.set("viewType", viewType);
+  saveStoredPolyInformations(saved);
+  if (googleMapsGraphicsView)
+    saved.set("cameras", googleMapsGraphicsView->getGlMainWidget()->getScene()->getXMLOnlyForCameras());
+  return saved;
+}
+
+void GoogleMapsView::setState(const DataSet& saved) {
+  if (!googleMapsGraphicsView) return;
+  Graph* g = graph();
+  geolocalisationConfigWidget->setGraph(g);
+  googleMapsGraphicsView->setGraph(g);
+  // A new graph comes with a new scene layer and no polygon map: load the chosen one again, so
+  // that the Polygon type never shows an empty background just because the graph changed.
+  updatePoly(g && !googleMapsGraphicsView->getPolygonEntity());
+
+  if (g && g->existProperty("latitude") && g->existProperty("longitude")) {
+    geolocalisationConfigWidget->setLatLngGeoLocMethod();
+    computeGeoLayout();
+  }
+
+  // The page and the scene get half a second, with every kind of event, to settle. The user
+  // may close the view meanwhile: then nothing more is done.
+  QPointer<GoogleMapsView> self(this);
+  {
+    QTimeLine settle(stateSettleMs);
+    QEventLoop wait;
+    connect(&settle, &QTimeLine::finished, &wait, &QEventLoop::quit);
+    settle.start();
+    wait.exec();
+  }
+  if (!self || !googleMapsGraphicsView) return;
+
+  DataSet options;
+  if (saved.get("configurationWidget", options)) {
+    googleMapsViewConfigWidget->setState(options);
+    updatePoly();
+    updateSharedProperties();
+  }
+
+  loadStoredPolyInformations(saved);
+
+  int type = viewType;
+  if (saved.get("viewType", type)) viewType = type;
+  viewTypeChanged(viewTypeName(viewType));
+
+  std::string cameras;
+  if (saved.get("cameras", cameras)) googleMapsGraphicsView->getGlMainWidget()->getScene()->setWithXML(cameras, g);
+
+  sceneConfigWidget->setGlMainWidget(googleMapsGraphicsView->getGlMainWidget());
+  registerTriggers();
+}
+
+void GoogleMapsView::saveStoredPolyInformations(DataSet& saved) const {
+  DataSet polygons;
+  GlComposite* map = googleMapsGraphicsView ? googleMapsGraphicsView->getPolygonEntity() : nullptr;
+  if (map) {
+    for (const auto& [key, entity] : map->getGlEntities()) {
+      auto* polygon = dynamic_cast<GlComplexPolygon*>(entity);
+      if (!polygon) continue;
+      DataSet colours;
+      colours.set("color", polygon->getFillColor());
+      colours.set("outlineColor", polygon->getOutlineColor());
+      polygons.set(key, colours);
+    }
+  }
+  saved.set("polygons", polygons);
+}
+
+void GoogleMapsView::loadStoredPolyInformations(const DataSet& saved) {
+  DataSet polygons;
+  if (!saved.get("polygons", polygons)) return;
+  GlComposite* map = googleMapsGraphicsView ? googleMapsGraphicsView->getPolygonEntity() : nullptr;
+  if (!map) return;
+  for (const auto& [key, entity] : map->getGlEntities()) {
+    auto* polygon = dynamic_cast<GlComplexPolygon*>(entity);
+    DataSet colours;
+    if (!polygon || !polygons.get(key, colours)) continue;
+    Color c(0, 0, 0, 255);
+    colours.get("color", c);
+    polygon->setFillColor(c);
+    colours.get("outlineColor", c);
+    polygon->setOutlineColor(c);
+  }
+}
+
+void GoogleMapsView::updateSharedProperties() {
+  Graph* g = graph();
+  if (!googleMapsGraphicsView || !g) return;
+  GoogleMapsViewConfigWidget* options = googleMapsViewConfigWidget;
+  // A graph whose shared property of a role has another type (a file may name a string
+  // property "viewLayout") keeps drawing that role with a view-local property.
+  if (useSharedLayoutProperty != options->useSharedLayout()) {
+    useSharedLayoutProperty = options->useSharedLayout();
+    LayoutProperty* shared = useSharedLayoutProperty ? g->getLocalProperty<LayoutProperty>("viewLayout") : nullptr;
+    googleMapsGraphicsView->setGeoLayout(shared ? shared : new LayoutProperty(g, std::string(), true));
+  }
+  if (useSharedShapeProperty != options->useSharedShape()) {
+    useSharedShapeProperty = options->useSharedShape();
+    IntegerProperty* shared = useSharedShapeProperty ? g->getLocalProperty<IntegerProperty>("viewShape") : nullptr;
+    googleMapsGraphicsView->setGeoShape(shared ? shared : new IntegerProperty(g));
+  }
+  if (useSharedSizeProperty != options->useSharedSize()) {
+    useSharedSizeProperty = options->useSharedSize();
+    SizeProperty* shared = useSharedSizeProperty ? g->getLocalProperty<SizeProperty>("viewSize") : nullptr;
+    googleMapsGraphicsView->setGeoSizes(shared ? shared : new SizeProperty(g));
+  }
+  if (GlGraphComposite* composite = googleMapsGraphicsView->getGlGraphComposite())
+    composite->getInputData()->getGlVertexArrayManager()->setHaveToComputeAll(true);
+}
+
+}  // namespace orv

@@ -1,0 +1,98 @@
+#pragma once
+// The geographic view: a graph drawn over an interactive web map, over a polygon map or on a
+// textured globe, placed by latitude/longitude properties or by geocoding an address property.
+//
+// It owns four configuration panels and builds the scene view (GoogleMapsGraphicsView) in
+// setupUi(); the host holds the scene view. Its state (view type, cameras, options, polygon
+// colours) is saved in the host's project through state() and setState().
+
+#include "orvel/gui/View.h"
+
+class QAction;
+class QGraphicsRectItem;
+class QMenu;
+class GeolocalisationConfigWidget;
+class GoogleMapsViewConfigWidget;
+
+namespace orv {
+
+class GoogleMapsGraphicsView;
+class PluginContext;
+class SceneConfigWidget;
+class SceneLayersConfigWidget;
+
+// The six view types; values 0 to 3 show the web map.
+enum MapViewType { RoadMap = 0, Satellite = 1, Terrain = 2, Hybrid = 3, Polygon = 4, Globe = 5 };
+
+class GoogleMapsView : public View {
+  Q_OBJECT
+ public:
+  static const std::string viewName;  // "Geo View (Google Maps)"
+
+  explicit GoogleMapsView(PluginContext* context = nullptr);
+  ~GoogleMapsView() override;
+
+  std::string name() const override { return viewName; }
+  std::string author() const override;
+  std::string date() const override { return "06/2012"; }
+  std::string info() const override { return "Google Maps View"; }
+  std::string release() const override { return "2.0"; }
+  std::string orvelRelease() const override { return "4.0"; }
+  std::string group() const override { return "View"; }
+
+  QGraphicsView* graphicsView() const override;
+  QList<QWidget*> configurationWidgets() const override;
+  DataSet state() const override;
+  QGraphicsItem* centralItem() const override;
+  // Always a null pixmap: the drawing lives in the graphics view.
+  QPixmap snapshot(const QSize& size) override;
+  void setState(const DataSet& data) override;
+  void setupUi() override;
+
+  // Reloads the polygon map when the options panel reports changed polygon options, or in any
+  // case with evenIfUnchanged.
+  void updatePoly();
+  void updatePoly(bool evenIfUnchanged);
+  // Makes the graph and the drawn properties the host's redraw triggers.
+  void registerTriggers();
+  void saveStoredPolyInformations(DataSet& data) const;
+  void loadStoredPolyInformations(const DataSet& data);
+  MapViewType getViewType() const { return static_cast<MapViewType>(viewType); }
+  GoogleMapsGraphicsView* getGoogleMapsGraphicsView() const { return googleMapsGraphicsView; }
+  GeolocalisationConfigWidget* getGeolocalisationConfigWidget() const { return geolocalisationConfigWidget; }
+  GoogleMapsViewConfigWidget* getGoogleMapsViewConfigWidget() const { return googleMapsViewConfigWidget; }
+
+  // The display name of a view type; "RoadMap" for values outside 1 to 5.
+  static QString viewTypeName(int type);
+
+ public slots:
+  void computeGeoLayout();
+  void draw(PluginProgress* progress) override;
+  void refresh(PluginProgress* progress) override;
+  void graphChanged(Graph* graph) override;
+  void graphDeleted(orv::Graph* graph) override;
+  void applySettings() override;
+  void updateSharedProperties();
+  void currentInteractorChanged(orv::Interactor* interactor) override;
+  void mapToPolygon();
+  void centerView() override;
+  void viewTypeChanged(QString viewTypeName);
+
+ protected slots:
+  void fillContextMenu(QMenu* menu, const QPointF& position) override;
+
+ private:
+  QGraphicsRectItem* centralRectItem = nullptr;
+  GoogleMapsGraphicsView* googleMapsGraphicsView = nullptr;
+  GoogleMapsViewConfigWidget* googleMapsViewConfigWidget = nullptr;
+  GeolocalisationConfigWidget* geolocalisationConfigWidget = nullptr;
+  SceneConfigWidget* sceneConfigWidget = nullptr;
+  SceneLayersConfigWidget* sceneLayersConfigWidget = nullptr;
+  QAction* centerViewAction = nullptr;
+  int viewType = RoadMap;
+  bool useSharedLayoutProperty = true;
+  bool useSharedSizeProperty = true;
+  bool useSharedShapeProperty = true;
+};
+
+}  // namespace orv
