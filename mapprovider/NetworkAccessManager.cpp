@@ -1,0 +1,220 @@
+#include "mapprovider/NetworkAccessManager.h"
+
+#include "mapprovider/ApiScript.h"
+#include "mapprovider/Gazetteer.h"
+#include "mapprovider/MapType.h"
+#include "mapprovider/ProviderReply.h"
+#include "mapprovider/Settings.h"
+#include "mapprovider/TileRenderer.h"
+#include "mapprovider/TileVectors.h"
+
+#include <QElapsedTimer>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+#include <QUrlQuery>
+
+namespace mapprovider {
+
+namespace {
+
+// An online service that has not answered within this time is given up for the offline one.
+const int onlineTimeoutMs = 10000;
+
+qint64 monotonicMs() {
+  static QElapsedTimer clock;
+  if (!clock.isValid())
+    clock.start();
+  return clock.elapsed();
+}
+
+bool isWebScheme(const QString& scheme) {
+  return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+} // namespace
+
+NetworkAccessManager::NetworkAccessManager(Settings* settings, QObject* parent)
+    : QNetworkAccessManager(parent), config(settings ? settings : &Settings::global()) {
+  workers.setMaxThreadCount(qBound(1, QThread::idealThreadCount(), 4));
+  // Read the embedded data while the page loads, so the first tiles and the first geocoding
+  // request do not wait for it on the page's thread.
+  workers.start([] {
+    TileVectors::shared();
+    Gazetteer::shared();
+  });
+}
+
+NetworkAccessManager::NetworkAccessManager(QObject* parent) : NetworkAccessManager(nullptr, parent) {}
+
+NetworkAccessManager::~NetworkAccessManager() {
+  workers.clear();
+  workers.waitForDone();
+}
+
+QNetworkReply* NetworkAccessManager::createRequest(Operation op, const QNetworkRequest& request,
+                                                   QIODevice* outgoingData) {
+  const QUrl url = request.url();
+  const QString scheme = url.scheme().toLower();
+  if (scheme == QLatin1String("data"))
+    return QNetworkAccessManager::createRequest(op, request, outgoingData);
+  const QString host = url.host().toLower();
+  if (isWebScheme(scheme) && !host.isEmpty()) {
+    if (host == config->providerHost())
+      return answer(op, request);
+    if (config->passThroughHosts().contains(host))
+      return QNetworkAccessManager::createRequest(op, request, outgoingData);
+  }
+  auto* reply = new ProviderReply(op, request, this);
+  reply->fail(QNetworkReply::ConnectionRefusedError,
+              QStringLiteral("The offline map provider lets no request reach %1")
+                  .arg(url.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)));
+  emit refused(url);
+  return reply;
+}
+
+QNetworkReply* NetworkAccessManager::answer(Operation op, const QNetworkRequest& request) {
+  auto* reply = new ProviderReply(op, request, this);
+  if (op != GetOperation && op != HeadOperation) {
+    reply->respond(405, "text/plain", "Method not allowed\n");
+    return reply;
+  }
+  const QString path = request.url().path();
+  if (path == QLatin1String("/maps/api/js")) {
+    const QByteArray script = ApiScript::text(*config);
+    if (script.isEmpty())
+      reply->respond(500, "text/plain", "The map scripting API is missing from this build\n");
+    else
+      reply->respond(200, "application/javascript; charset=utf-8", script);
+  } else if (path.startsWith(QLatin1String("/maps/vt/"))) {
+    answerTile(reply, path);
+  } else if (path == QLatin1String("/maps/api/geocode/json")) {
+    answerGeocode(reply);
+  } else {
+    reply->respond(404, "text/plain", "Not found\n");
+  }
+  return reply;
+}
+
+void NetworkAccessManager::answerTile(ProviderReply* reply, const QString& path) {
+  // /maps/vt/TYPE/Z/X/Y.png
+  const QStringList parts = path.mid(9).split(QLatin1Char('/'));
+  MapType type = MapType::RoadMap;
+  bool okZ = false, okX = false, okY = false;
+  int z = 0, x = 0, y = 0;
+  if (parts.size() == 4 && parts[3].endsWith(QLatin1String(".png")) && mapTypeFromId(parts[0], &type)) {
+    z = parts[1].toInt(&okZ);
+    x = parts[2].toInt(&okX);
+    y = parts[3].chopped(4).toInt(&okY);
+  }
+  if (!okZ || !okX || !okY || !TileRenderer::isValidTile(z, x, y)) {
+    reply->respond(404, "text/plain", "No such tile\n");
+    return;
+  }
+  const QString urlTemplate = config->onlineTileUrlTemplate();
+  if (urlTemplate.isEmpty()) {
+    renderTile(reply, int(type), z, x, y);
+    return;
+  }
+  QString online = urlTemplate;
+  online.replace(QLatin1String("{z}"), QString::number(z))
+      .replace(QLatin1String("{x}"), QString::number(x))
+      .replace(QLatin1String("{y}"), QString::number(y))
+      .replace(QLatin1String("{type}"), parts[0]);
+  QPointer<ProviderReply> guard(reply);
+  fetchOnline(
+      reply, QUrl(online),
+      [guard](const QByteArray& body, const QByteArray& contentType) {
+        if (guard)
+          guard->respond(200, contentType.isEmpty() ? QByteArray("image/png") : contentType, body);
+      },
+      [this, guard, type, z, x, y] {
+        if (guard)
+          renderTile(guard, int(type), z, x, y);
+      });
+}
+
+void NetworkAccessManager::renderTile(ProviderReply* reply, int type, int z, int x, int y) {
+  QPointer<ProviderReply> guard(reply);
+  workers.start([this, guard, type, z, x, y] {
+    const QByteArray png = TileRenderer::shared().renderPng(MapType(type), z, x, y);
+    // Back on the manager's thread, where the reply lives and may have been deleted meanwhile.
+    QMetaObject::invokeMethod(this, [guard, png] {
+      if (!guard)
+        return;
+      if (png.isEmpty())
+        guard->respond(500, "text/plain", "The tile could not be rendered\n");
+      else
+        guard->respond(200, "image/png", png);
+    }, Qt::QueuedConnection);
+  });
+}
+
+void NetworkAccessManager::answerGeocode(ProviderReply* reply) {
+  const QString address =
+      QUrlQuery(reply->url()).queryItemValue(QStringLiteral("address"), QUrl::FullyDecoded);
+  const QString refusal = config->admitGeocodeRequest(monotonicMs());
+  if (!refusal.isEmpty()) {
+    GeocodeResult refused;
+    refused.status = refusal;
+    reply->respond(200, "application/json; charset=utf-8", Gazetteer::toJson(refused), false);
+    return;
+  }
+  const QString online = config->onlineGeocoderUrl();
+  if (online.isEmpty() || address.trimmed().isEmpty()) {
+    answerOffline(reply, address);
+    return;
+  }
+  QUrl url;
+  if (online.contains(QLatin1String("{address}"))) {
+    QString text = online;
+    text.replace(QLatin1String("{address}"), QString::fromLatin1(QUrl::toPercentEncoding(address)));
+    url = QUrl(text);
+  } else {
+    url = QUrl(online);
+    QUrlQuery query(url);
+    query.addQueryItem(QStringLiteral("address"), QString::fromLatin1(QUrl::toPercentEncoding(address)));
+    url.setQuery(query);
+  }
+  QPointer<ProviderReply> guard(reply);
+  fetchOnline(
+      reply, url,
+      [this, guard, address](const QByteArray& body, const QByteArray&) {
+        if (!guard)
+          return;
+        if (Gazetteer::isGeocodeJson(body))
+          guard->respond(200, "application/json; charset=utf-8", body, false);
+        else
+          answerOffline(guard, address);
+      },
+      [this, guard, address] {
+        if (guard)
+          answerOffline(guard, address);
+      });
+}
+
+void NetworkAccessManager::answerOffline(ProviderReply* reply, const QString& address) {
+  reply->respond(200, "application/json; charset=utf-8",
+                 Gazetteer::toJson(Gazetteer::shared().geocode(address)), false);
+}
+
+void NetworkAccessManager::fetchOnline(ProviderReply* reply, const QUrl& url,
+                                       std::function<void(const QByteArray&, const QByteArray&)> onSuccess,
+                                       std::function<void()> onFailure) {
+  QNetworkRequest request(url);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+  request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray("GeoView-mapprovider"));
+  QNetworkReply* upstream = QNetworkAccessManager::createRequest(GetOperation, request, nullptr);
+  upstream->setParent(reply);
+  QTimer::singleShot(onlineTimeoutMs, upstream, [upstream] { upstream->abort(); });
+  connect(upstream, &QNetworkReply::finished, reply, [upstream, onSuccess, onFailure] {
+    upstream->deleteLater();
+    const int status = upstream->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (upstream->error() == QNetworkReply::NoError && status == 200)
+      onSuccess(upstream->readAll(), upstream->header(QNetworkRequest::ContentTypeHeader).toByteArray());
+    else
+      onFailure();
+  });
+}
+
+} // namespace mapprovider

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QNetworkAccessManager>
+#include <QThreadPool>
+
+#include <functional>
+
+namespace mapprovider {
+
+class ProviderReply;
+class Settings;
+
+// The network access manager to give a QWebPage (QWebPage::setNetworkAccessManager) so that
+// its map page works offline. Requests for the provider host (http or https, any port) are
+// answered in process:
+//   /maps/api/js                          the map scripting API (any query, e.g. sensor=false)
+//   /maps/vt/TYPE/Z/X/Y.png               a 256-pixel tile of map type TYPE (roadmap,
+//                                         satellite, hybrid, terrain), 0 <= Z <= 20
+//   /maps/api/geocode/json?address=TEXT   geocoding JSON {status, results}
+// Any other path answers 404, and methods other than GET and HEAD 405. data: URLs are read
+// as usual. Requests for the hosts of the configured online services go to the network; every
+// other request is refused with ConnectionRefusedError and reported by refused(), so nothing
+// reaches the network by accident.
+//
+// With an online tile template, tiles are fetched from it and rendered offline when that
+// fails; with an online geocoder, addresses are passed to it, and the gazetteer answers when
+// it fails. The geocoder's forced statuses and rate limit apply before either.
+//
+// Tiles are rendered on the manager's own worker threads; every reply finishes from the event
+// loop of the manager's thread.
+class NetworkAccessManager : public QNetworkAccessManager {
+  Q_OBJECT
+public:
+  // settings: not owned, must outlive the manager; null means Settings::global().
+  explicit NetworkAccessManager(Settings* settings = nullptr, QObject* parent = nullptr);
+  explicit NetworkAccessManager(QObject* parent);
+  ~NetworkAccessManager() override;
+
+  Settings& settings() const { return *config; }
+
+signals:
+  // A request for a host that may not be reached was refused.
+  void refused(const QUrl& url);
+
+protected:
+  QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* outgoingData) override;
+
+private:
+  QNetworkReply* answer(Operation op, const QNetworkRequest& request);
+  void answerTile(ProviderReply* reply, const QString& path);
+  void answerGeocode(ProviderReply* reply);
+  void renderTile(ProviderReply* reply, int type, int z, int x, int y);
+  void answerOffline(ProviderReply* reply, const QString& address);
+  // Fetches url; onSuccess gets the body and content type of a 200 reply, onFailure runs on
+  // anything else (an error, another status, no answer within the time limit).
+  void fetchOnline(ProviderReply* reply, const QUrl& url,
+                   std::function<void(const QByteArray&, const QByteArray&)> onSuccess,
+                   std::function<void()> onFailure);
+
+  Settings* config;
+  QThreadPool workers;
+};
+
+} // namespace mapprovider

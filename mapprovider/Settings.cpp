@@ -1,0 +1,221 @@
+#include "mapprovider/Settings.h"
+
+#include <QCommandLineParser>
+#include <QRegularExpression>
+
+namespace mapprovider {
+
+namespace {
+
+bool isHostName(const QString& name) {
+  // Labels of letters, digits and '-', separated by dots: nothing that could change what a URL
+  // or the page built around it means.
+  static const QRegularExpression re(
+      QStringLiteral("^(?=.{1,253}$)[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?"
+                     "(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*$"));
+  return re.match(name).hasMatch();
+}
+
+bool isOnlineUrl(const QString& text) {
+  const QUrl url(text, QUrl::StrictMode);
+  return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+         && isHostName(url.host());
+}
+
+bool isStatusName(const QString& status) {
+  static const QRegularExpression re(QStringLiteral("^[A-Z][A-Z_]*$"));
+  return re.match(status).hasMatch() && status != QLatin1String("OK");
+}
+
+const char* const hostOption = "map-host";
+const char* const tilesOption = "map-tiles";
+const char* const geocoderOption = "map-geocoder";
+const char* const rateOption = "geocoder-rate-limit";
+const char* const forceOption = "geocoder-force-status";
+
+} // namespace
+
+Settings::Settings() : host(defaultProviderHost()) {}
+
+Settings& Settings::global() {
+  static Settings instance;
+  return instance;
+}
+
+QString Settings::defaultProviderHost() { return QStringLiteral("maps.geoview.invalid"); }
+
+bool Settings::setProviderHost(const QString& hostName) {
+  if (!isHostName(hostName))
+    return false;
+  host = hostName.toLower();
+  return true;
+}
+
+QUrl Settings::apiScriptUrl() const {
+  QUrl url;
+  url.setScheme(QStringLiteral("https"));
+  url.setHost(host);
+  url.setPath(QStringLiteral("/maps/api/js"));
+  url.setQuery(QStringLiteral("sensor=false"));
+  return url;
+}
+
+bool Settings::setOnlineTileUrlTemplate(const QString& urlTemplate) {
+  if (urlTemplate.isEmpty()) {
+    tileTemplate.clear();
+    return true;
+  }
+  for (const char* key : {"{z}", "{x}", "{y}"})
+    if (!urlTemplate.contains(QLatin1String(key)))
+      return false;
+  QString probe = urlTemplate;
+  probe.replace(QLatin1String("{z}"), QLatin1String("0")).replace(QLatin1String("{x}"), QLatin1String("0"))
+      .replace(QLatin1String("{y}"), QLatin1String("0")).replace(QLatin1String("{type}"), QLatin1String("roadmap"));
+  if (!isOnlineUrl(probe))
+    return false;
+  tileTemplate = urlTemplate;
+  return true;
+}
+
+bool Settings::setOnlineGeocoderUrl(const QString& url) {
+  if (url.isEmpty()) {
+    geocoderUrl.clear();
+    return true;
+  }
+  QString probe = url;
+  probe.replace(QLatin1String("{address}"), QLatin1String("a"));
+  if (!isOnlineUrl(probe))
+    return false;
+  geocoderUrl = url;
+  return true;
+}
+
+QStringList Settings::passThroughHosts() const {
+  QStringList hosts;
+  if (!tileTemplate.isEmpty()) {
+    QString probe = tileTemplate;
+    probe.replace(QRegularExpression(QStringLiteral("\\{[a-z]+\\}")), QStringLiteral("0"));
+    hosts << QUrl(probe).host().toLower();
+  }
+  if (!geocoderUrl.isEmpty()) {
+    QString probe = geocoderUrl;
+    probe.replace(QLatin1String("{address}"), QLatin1String("a"));
+    const QString h = QUrl(probe).host().toLower();
+    if (!hosts.contains(h))
+      hosts << h;
+  }
+  return hosts;
+}
+
+bool Settings::setRateLimitPerSecond(int requestsPerSecond) {
+  if (requestsPerSecond < 0)
+    return false;
+  rateLimit = requestsPerSecond;
+  admittedAt.clear();
+  return true;
+}
+
+bool Settings::forceStatus(const QString& status, int count) {
+  if (count < 0)
+    return false;
+  if (count == 0) {
+    forced.clear();
+    forcedCount = 0;
+    return true;
+  }
+  if (!isStatusName(status))
+    return false;
+  forced = status;
+  forcedCount = count;
+  return true;
+}
+
+QString Settings::admitGeocodeRequest(qint64 nowMs) {
+  if (forcedCount > 0) {
+    const QString status = forced;
+    if (--forcedCount == 0)
+      forced.clear();
+    return status;
+  }
+  if (rateLimit > 0) {
+    while (!admittedAt.empty() && nowMs - admittedAt.front() >= 1000)
+      admittedAt.pop_front();
+    if (int(admittedAt.size()) >= rateLimit)
+      return QStringLiteral("OVER_QUERY_LIMIT");
+    admittedAt.push_back(nowMs);
+  }
+  return QString();
+}
+
+void Settings::addCommandLineOptions(QCommandLineParser& parser) {
+  parser.addOption({QString::fromLatin1(hostOption),
+                    QStringLiteral("Host name of the map provider (default %1).").arg(defaultProviderHost()),
+                    QStringLiteral("host")});
+  parser.addOption({QString::fromLatin1(tilesOption),
+                    QStringLiteral("Online tile URL template with {z}, {x} and {y}; offline tiles when absent."),
+                    QStringLiteral("url")});
+  parser.addOption({QString::fromLatin1(geocoderOption),
+                    QStringLiteral("Online geocoder URL; the offline gazetteer when absent."),
+                    QStringLiteral("url")});
+  parser.addOption({QString::fromLatin1(rateOption),
+                    QStringLiteral("Answer at most this many geocoding requests per second (0: no limit)."),
+                    QStringLiteral("n")});
+  parser.addOption({QString::fromLatin1(forceOption),
+                    QStringLiteral("Answer the next COUNT geocoding requests (default 1) with STATUS."),
+                    QStringLiteral("STATUS[:COUNT]")});
+}
+
+bool Settings::applyCommandLine(const QCommandLineParser& parser, QString* errorMessage) {
+  // Every value is checked on a scratch copy first, so that a bad one changes nothing.
+  Settings checked;
+  checked.host = host;
+  checked.tileTemplate = tileTemplate;
+  checked.geocoderUrl = geocoderUrl;
+  checked.rateLimit = rateLimit;
+  checked.forced = forced;
+  checked.forcedCount = forcedCount;
+  auto fail = [errorMessage](const char* option, const QString& value) {
+    if (errorMessage)
+      *errorMessage = QStringLiteral("Invalid value for --%1: \"%2\"").arg(QLatin1String(option), value);
+    return false;
+  };
+  auto given = [&parser](const char* option, QString* value) {
+    if (!parser.isSet(QString::fromLatin1(option)))
+      return false;
+    *value = parser.value(QString::fromLatin1(option));
+    return true;
+  };
+  QString v;
+  if (given(hostOption, &v) && !checked.setProviderHost(v))
+    return fail(hostOption, v);
+  if (given(tilesOption, &v) && !checked.setOnlineTileUrlTemplate(v))
+    return fail(tilesOption, v);
+  if (given(geocoderOption, &v) && !checked.setOnlineGeocoderUrl(v))
+    return fail(geocoderOption, v);
+  if (given(rateOption, &v)) {
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    if (!ok || !checked.setRateLimitPerSecond(n))
+      return fail(rateOption, v);
+  }
+  if (given(forceOption, &v)) {
+    const int colon = v.indexOf(QLatin1Char(':'));
+    int count = 1;
+    bool ok = true;
+    if (colon >= 0)
+      count = v.mid(colon + 1).toInt(&ok);
+    if (!ok || count < 1 || !checked.forceStatus(v.left(colon < 0 ? v.size() : colon), count))
+      return fail(forceOption, v);
+  }
+  if (rateLimit != checked.rateLimit)
+    admittedAt.clear();
+  host = checked.host;
+  tileTemplate = checked.tileTemplate;
+  geocoderUrl = checked.geocoderUrl;
+  rateLimit = checked.rateLimit;
+  forced = checked.forced;
+  forcedCount = checked.forcedCount;
+  return true;
+}
+
+} // namespace mapprovider

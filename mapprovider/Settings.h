@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <deque>
+
+class QCommandLineParser;
+
+namespace mapprovider {
+
+// The settings of the offline map provider, in one place: the host it answers for, the online
+// services it may pass requests on to, and the geocoder's refusals for demonstrations and tests.
+// Set by code or by the host application's command line (addCommandLineOptions /
+// applyCommandLine); never read from environment variables or files.
+//
+// It also keeps the provider-side state these settings govern (forced statuses still to give,
+// the requests the rate limit has counted), so every network access manager that shares one
+// Settings shares one quota, as the pages of one service would.
+//
+// Setters validate their input: a rejected value leaves the setting unchanged and the setter
+// returns false. GUI thread only.
+class Settings {
+public:
+  Settings();
+  Settings(const Settings&) = delete;
+  Settings& operator=(const Settings&) = delete;
+
+  // The process-wide instance used by managers constructed without their own.
+  static Settings& global();
+
+  // A name under the reserved .invalid top-level domain: it never resolves on any network.
+  static QString defaultProviderHost();
+
+  // The host whose requests are answered in process. A DNS host name (letters, digits, '-',
+  // '.'), compared without regard to case.
+  QString providerHost() const { return host; }
+  bool setProviderHost(const QString& hostName);
+
+  // https://HOST/maps/api/js?sensor=false, where a page loads the map scripting API from.
+  QUrl apiScriptUrl() const;
+
+  // Online tiles: an http(s) URL template holding {z}, {x} and {y} (and optionally {type}, the
+  // map type id). Empty (the default) means offline tiles only.
+  QString onlineTileUrlTemplate() const { return tileTemplate; }
+  bool setOnlineTileUrlTemplate(const QString& urlTemplate);
+
+  // Online geocoder: an http(s) URL answering the usual geocoding JSON ({status, results:
+  // [{formatted_address, geometry: {location: {lat, lng}}}]}); the address is put in place of
+  // "{address}" when the URL holds it, else appended as the query item "address". Empty (the
+  // default) means the offline gazetteer only.
+  QString onlineGeocoderUrl() const { return geocoderUrl; }
+  bool setOnlineGeocoderUrl(const QString& url);
+
+  // The hosts of the configured online services, the only other hosts requests may reach.
+  QStringList passThroughHosts() const;
+
+  // At most this many geocoding requests are answered in any one-second window; the others get
+  // OVER_QUERY_LIMIT. 0 (the default) means no limit; negative values are rejected.
+  int rateLimitPerSecond() const { return rateLimit; }
+  bool setRateLimitPerSecond(int requestsPerSecond);
+
+  // The next `count` geocoding requests get `status` with no results. The status is a name of
+  // capitals and underscores other than "OK" (the seven service names, or any other name to
+  // show how a page copes with a status it does not know). A count of 0 clears it.
+  bool forceStatus(const QString& status, int count);
+  QString forcedStatus() const { return forced; }
+  int forcedStatusCount() const { return forcedCount; }
+
+  // Called by the provider once per geocoding request, at its arrival: the refusal status
+  // the request gets (a forced status, then OVER_QUERY_LIMIT beyond the rate limit), or the
+  // empty text when the request is admitted. `nowMs` is a monotonic clock in milliseconds.
+  QString admitGeocodeRequest(qint64 nowMs);
+
+  // Command-line options: --map-host, --map-tiles, --map-geocoder, --geocoder-rate-limit and
+  // --geocoder-force-status STATUS[:COUNT].
+  static void addCommandLineOptions(QCommandLineParser& parser);
+  // Applies the options present; on a bad value changes nothing and returns false with a
+  // message naming the option.
+  bool applyCommandLine(const QCommandLineParser& parser, QString* errorMessage = nullptr);
+
+private:
+  QString host;
+  QString tileTemplate;
+  QString geocoderUrl;
+  int rateLimit = 0;
+  QString forced;
+  int forcedCount = 0;
+  std::deque<qint64> admittedAt;
+};
+
+} // namespace mapprovider
