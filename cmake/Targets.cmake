@@ -26,8 +26,8 @@ function(orvel_add_plugin name)
 endfunction()
 
 # orvel_add_test(NAME SOURCES ... [LIBS ...] [DISPLAY])
-# One QtTest executable registered with CTest; DISPLAY marks tests that need an X display
-# (they run under Xvfb through the test command).
+# One QtTest executable registered with CTest; DISPLAY marks tests that need an X display: each
+# runs under a virtual display of its own. The others run on Qt's offscreen platform.
 function(orvel_add_test name)
   cmake_parse_arguments(ARG "DISPLAY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -40,7 +40,12 @@ function(orvel_add_test name)
     ORVEL_SHARED_DATA_DIR="${CMAKE_SOURCE_DIR}/../shared/data"
     ORVEL_PLUGIN_DIR="${ORVEL_PLUGIN_OUTPUT_DIR}"
     ORVEL_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
-  add_test(NAME ${name} COMMAND ${name})
+  if(ARG_DISPLAY)
+    # Each display test gets a virtual display of its own (see scripts/with-display.sh).
+    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-display.sh $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
