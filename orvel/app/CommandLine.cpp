@@ -1,0 +1,115 @@
+#include "orvel/app/CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+#include "mapprovider/Settings.h"
+
+namespace orv {
+
+namespace {
+
+bool readSize(const QString& text, QSize& size) {
+  static const QRegularExpression form(QStringLiteral("^\\s*(\\d{1,5})\\s*[xX]\\s*(\\d{1,5})\\s*$"));
+  const QRegularExpressionMatch m = form.match(text);
+  if (!m.hasMatch()) return false;
+  const int w = m.captured(1).toInt(), h = m.captured(2).toInt();
+  // Past this the GL buffers of the software renderer are refused or take minutes.
+  constexpr int largest = 8192;
+  if (w < 1 || h < 1 || w > largest || h > largest) return false;
+  size = QSize(w, h);
+  return true;
+}
+
+}  // namespace
+
+ParseStatus parseCommandLine(const QStringList& args, CommandLineOptions& options, QString& message) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      QStringLiteral("Shows a graph in a view plug-in: a GraphML file, a CSV nodes table (with an optional "
+                     "edges table) or a project saved by the application."));
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  const QCommandLineOption help = parser.addHelpOption();
+  const QCommandLineOption version = parser.addVersionOption();
+  const QCommandLineOption plugins(QStringLiteral("plugins"),
+                                   QStringLiteral("Also load the plug-in libraries of this folder."),
+                                   QStringLiteral("DIR"));
+  const QCommandLineOption list(QStringLiteral("list-plugins"), QStringLiteral("List the loaded plug-ins and exit."));
+  const QCommandLineOption view(QStringLiteral("view"),
+                                QStringLiteral("The view plug-in to open (default: the geographic view when loaded)."),
+                                QStringLiteral("NAME"));
+  const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                      QStringLiteral("Open FILE without a window, save what the view shows as a PNG "
+                                                     "and exit."),
+                                      QStringLiteral("OUT.png"));
+  const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("The picture's size (default 1024x768)."),
+                                QStringLiteral("WxH"));
+  const QCommandLineOption viewType(QStringLiteral("view-type"),
+                                    QStringLiteral("Show the view type of that display name (\"Satellite\", \"Globe\", ...)."),
+                                    QStringLiteral("NAME"));
+  const QCommandLineOption wait(QStringLiteral("wait-ms"),
+                                QStringLiteral("Milliseconds the view gets to settle before the picture (default 1500)."),
+                                QStringLiteral("N"));
+  for (const QCommandLineOption& o : {plugins, list, view, screenshot, size, viewType, wait}) parser.addOption(o);
+  mapprovider::Settings::addCommandLineOptions(parser);
+  parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A GraphML file, a CSV nodes table or a project."));
+  parser.addPositionalArgument(QStringLiteral("EDGES"), QStringLiteral("The edges table of a CSV nodes table."),
+                               QStringLiteral("[EDGES]"));
+
+  if (!parser.parse(args)) {
+    message = parser.errorText();
+    return ParseStatus::Error;
+  }
+  if (parser.isSet(help)) {
+    message = parser.helpText();
+    return ParseStatus::Exit;
+  }
+  if (parser.isSet(version)) {
+    message = QCoreApplication::applicationName() + ' ' + QCoreApplication::applicationVersion() + '\n';
+    return ParseStatus::Exit;
+  }
+
+  options.pluginFolders = parser.values(plugins);
+  options.listPlugins = parser.isSet(list);
+  options.viewName = parser.value(view);
+  options.screenshot = parser.value(screenshot);
+  options.viewType = parser.value(viewType);
+  if (parser.isSet(size) && !readSize(parser.value(size), options.size)) {
+    message = QStringLiteral("Invalid value for --size: \"%1\" (expected WIDTHxHEIGHT, e.g. 800x600, each from 1 to 8192)")
+                  .arg(parser.value(size));
+    return ParseStatus::Error;
+  }
+  if (parser.isSet(wait)) {
+    bool ok = false;
+    const int ms = parser.value(wait).toInt(&ok);
+    if (!ok || ms < 0 || ms > 600000) {
+      message = QStringLiteral("Invalid value for --wait-ms: \"%1\" (expected milliseconds from 0 to 600000)")
+                    .arg(parser.value(wait));
+      return ParseStatus::Error;
+    }
+    options.waitMs = ms;
+  }
+  const QStringList files = parser.positionalArguments();
+  if (files.size() > 2) {
+    message = QStringLiteral("Too many files: give one graph file, or a CSV nodes table and its edges table");
+    return ParseStatus::Error;
+  }
+  options.file = files.value(0);
+  options.edgesFile = files.value(1);
+  if (!options.screenshot.isEmpty() && options.file.isEmpty()) {
+    message = QStringLiteral("--screenshot needs a FILE to open");
+    return ParseStatus::Error;
+  }
+  if (options.screenshot.isEmpty()) {
+    for (const char* name : {"size", "wait-ms"})
+      if (parser.isSet(QString::fromLatin1(name))) {
+        message = QStringLiteral("--%1 is an option of --screenshot").arg(QLatin1String(name));
+        return ParseStatus::Error;
+      }
+  }
+  if (!mapprovider::Settings::global().applyCommandLine(parser, &message)) return ParseStatus::Error;
+  return ParseStatus::Ok;
+}
+
+}  // namespace orv

@@ -1,0 +1,37 @@
+#pragma once
+// The command line of the host application.
+//
+//   orvel [--plugins DIR]... [--view NAME] [map provider options] [FILE [EDGES.csv]]
+//   orvel --list-plugins [--plugins DIR]...
+//   orvel --screenshot OUT.png [--size WxH] [--view NAME] [--view-type NAME] [--wait-ms N] FILE [EDGES.csv]
+//
+// FILE is a GraphML file, a CSV nodes table (EDGES.csv then names its edges table) or a project.
+// The map provider's options (--map-host, --map-tiles, ...) are applied to its process-wide
+// settings by parseCommandLine, before any view exists.
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+namespace orv {
+
+struct CommandLineOptions {
+  QStringList pluginFolders;  // given with --plugins, in order
+  bool listPlugins = false;
+  QString viewName;           // a view plug-in name; empty: the default view
+  QString screenshot;         // the PNG to write; empty: the window
+  QSize size{1024, 768};      // of the picture, in pixels
+  QString viewType;           // a view type's display name; empty: the view's own
+  int waitMs = 1500;          // the time the view gets to settle before the picture
+  QString file;               // the graph or project to open; may be empty
+  QString edgesFile;          // the edges table of a CSV nodes table
+  bool helpShown = false;     // --help or --version printed their text: exit 0
+};
+
+enum class ParseStatus { Ok, Exit, Error };
+
+// Reads args (args[0] is the program). On Error, message says what is wrong with which option;
+// on Exit (help or version), message holds the text to print.
+ParseStatus parseCommandLine(const QStringList& args, CommandLineOptions& options, QString& message);
+
+}  // namespace orv

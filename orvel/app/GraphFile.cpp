@@ -1,0 +1,89 @@
+#include "orvel/app/GraphFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "orvel/app/io/CsvImport.h"
+#include "orvel/app/io/GraphMLImport.h"
+
+namespace orv {
+
+namespace {
+
+QString fileName(const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  return name.isEmpty() ? path : name;
+}
+
+}  // namespace
+
+GraphFileKind graphFileKind(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == "graphml" || suffix == "xml") return GraphFileKind::GraphML;
+  if (suffix == "csv" || suffix == "txt") return GraphFileKind::Csv;
+  if (suffix == "orvel" || suffix == "json") return GraphFileKind::Project;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return GraphFileKind::Unknown;
+  const QByteArray head = file.read(512).trimmed();
+  // A UTF-8 byte order mark may come first.
+  const QByteArray text = head.startsWith("\xEF\xBB\xBF") ? head.mid(3).trimmed() : head;
+  if (text.startsWith('<')) return GraphFileKind::GraphML;
+  if (text.startsWith('{')) return GraphFileKind::Project;
+  return GraphFileKind::Unknown;
+}
+
+OpenedGraph openGraphFile(const QString& path, const QString& edgesPath) {
+  OpenedGraph opened;
+  const QFileInfo info(path);
+  if (!info.exists()) {
+    opened.error = fileName(path) + QStringLiteral(": the file does not exist.");
+    return opened;
+  }
+  if (info.isDir()) {
+    opened.error = fileName(path) + QStringLiteral(": this is a folder, not a graph file.");
+    return opened;
+  }
+  opened.kind = graphFileKind(path);
+  if (!edgesPath.isEmpty() && opened.kind != GraphFileKind::Csv) {
+    opened.error = fileName(edgesPath) + QStringLiteral(": an edges table goes with a CSV nodes table, and ") +
+                   fileName(path) + QStringLiteral(" is not one.");
+    return opened;
+  }
+  switch (opened.kind) {
+    case GraphFileKind::GraphML: {
+      ImportResult r = importGraphML(path);
+      opened.graph = std::move(r.graph);
+      opened.error = r.error;
+      opened.warnings = r.warnings;
+      break;
+    }
+    case GraphFileKind::Csv: {
+      ImportResult r = importCsv(path, edgesPath);
+      opened.graph = std::move(r.graph);
+      opened.error = r.error;
+      opened.warnings = r.warnings;
+      break;
+    }
+    case GraphFileKind::Project: {
+      ProjectLoadResult r = loadProject(path);
+      opened.graph = std::move(r.graph);
+      opened.views = std::move(r.views);
+      opened.error = r.error;
+      break;
+    }
+    case GraphFileKind::Unknown:
+      opened.error = fileName(path) +
+                     QStringLiteral(": the kind of file is unknown (open a .graphml, .csv or .orvel file).");
+      break;
+  }
+  if (!opened.graph && opened.error.isEmpty()) opened.error = fileName(path) + QStringLiteral(": the file was not read.");
+  return opened;
+}
+
+QString graphFileFilter() {
+  return QStringLiteral(
+      "Graphs and projects (*.graphml *.xml *.csv *.orvel *.json);;GraphML files (*.graphml *.xml);;"
+      "CSV tables (*.csv *.txt);;Projects (*.orvel *.json);;All files (*)");
+}
+
+}  // namespace orv

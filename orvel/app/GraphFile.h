@@ -1,0 +1,37 @@
+#pragma once
+// Opens what the user can open: a GraphML file, a CSV nodes table (with an optional edges
+// table) or a project saved by the application.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "orvel/app/io/Project.h"
+#include "orvel/core/Graph.h"
+
+namespace orv {
+
+enum class GraphFileKind { Unknown, GraphML, Csv, Project };
+
+// By the file's suffix (.graphml/.xml, .csv/.txt, .orvel/.json), else by its first bytes
+// ('<' GraphML, '{' a project); Unknown when neither tells.
+GraphFileKind graphFileKind(const QString& path);
+
+struct OpenedGraph {
+  std::unique_ptr<Graph> graph;    // null when the file was refused
+  std::vector<ProjectView> views;  // the views of a project; empty for a graph file
+  GraphFileKind kind = GraphFileKind::Unknown;
+  QString error;                   // names the file, the line and the problem
+  QStringList warnings;            // what was read differently than the file asked
+  bool ok() const { return graph != nullptr; }
+};
+
+// A complete graph or none: a refused file never gives a partial graph. edgesPath is used with a
+// CSV nodes table only (an error otherwise).
+OpenedGraph openGraphFile(const QString& path, const QString& edgesPath = QString());
+
+// The file dialog filter for the files openGraphFile reads.
+QString graphFileFilter();
+
+}  // namespace orv

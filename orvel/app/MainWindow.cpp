@@ -1,0 +1,688 @@
+#include "orvel/app/MainWindow.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGraphicsView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTimer>
+
+#include "orvel/app/GraphFile.h"
+#include "orvel/app/InteractorToolBar.h"
+#include "orvel/app/Plugins.h"
+#include "orvel/app/RecentFiles.h"
+#include "orvel/app/Screenshot.h"
+#include "orvel/app/SidePanel.h"
+#include "orvel/app/ViewHost.h"
+#include "orvel/core/Observable.h"
+#include "orvel/gui/GraphUndoStack.h"
+#include "orvel/gui/Interactor.h"
+#include "orvel/gui/View.h"
+
+namespace orv {
+
+// Counts the graph's nodes and edges for the status bar: one update per pass of the event loop,
+// however many elements an edit adds.
+class MainWindow::GraphCounter : public Observer {
+ public:
+  explicit GraphCounter(MainWindow* w) : window(w) {}
+  ~GraphCounter() override { watch(nullptr); }
+  void watch(Graph* g) {
+    if (graph) graph->removeObserver(this);
+    graph = g;
+    if (graph) graph->addObserver(this);
+  }
+  void treatEvent(const Event& e) override {
+    if (e.type == Event::Deleted) {
+      graph = nullptr;
+      return;
+    }
+    if (pending) return;
+    pending = true;
+    QTimer::singleShot(0, window, [this] {
+      pending = false;
+      window->updateCounts();
+    });
+  }
+
+ private:
+  MainWindow* window;
+  Graph* graph = nullptr;
+  bool pending = false;
+};
+
+namespace {
+
+const char* const geometryKey = "mainWindow/geometry";
+const char* const stateKey = "mainWindow/state";
+
+QString plural(unsigned n, const char* one, const char* many) {
+  return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
+}  // namespace
+
+MainWindow::MainWindow(const QString& viewName, QWidget* parent)
+    : QMainWindow(parent), preferredView(viewName), counter(new GraphCounter(this)) {
+  setObjectName("mainWindow");
+  setAcceptDrops(true);
+
+  central = new QStackedWidget;
+  placeholder = new QLabel(tr("<p style='font-size:large'>Open a graph: <b>File &gt; Open</b> (Ctrl+O)</p>"
+                              "<p>GraphML files, CSV tables and projects, or drop a file here.</p>"));
+  placeholder->setAlignment(Qt::AlignCenter);
+  placeholder->setObjectName("placeholder");
+  central->addWidget(placeholder);
+  setCentralWidget(central);
+
+  panel = new SidePanel;
+  panelDock = new QDockWidget(tr("Settings"), this);
+  panelDock->setObjectName("settingsDock");
+  panelDock->setWidget(panel);
+  addDockWidget(Qt::RightDockWidgetArea, panelDock);
+  connect(panel, &SidePanel::applyRequested, this, [this] {
+    if (host && !busy) host->view()->applySettings();
+  });
+
+  auto* helpStack = new QStackedWidget;
+  helpStack->setObjectName("interactorHelp");
+  noHelp = new QLabel(tr("No help for this interactor."));
+  noHelp->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  noHelp->setMargin(6);
+  noHelp->setEnabled(false);
+  helpStack->addWidget(noHelp);
+  helpDock = new QDockWidget(tr("Interactor"), this);
+  helpDock->setObjectName("interactorDock");
+  helpDock->setWidget(helpStack);
+  addDockWidget(Qt::RightDockWidgetArea, helpDock);
+
+  toolBar = new InteractorToolBar(this);
+  addToolBar(Qt::TopToolBarArea, toolBar);
+  connect(toolBar, &InteractorToolBar::interactorChosen, this, &MainWindow::chooseInteractor);
+
+  counts = new QLabel;
+  counts->setObjectName("graphCounts");
+  statusBar()->addPermanentWidget(counts);
+
+  buildActions();
+  buildMenus();
+
+  const QSettings settings;
+  if (!restoreGeometry(settings.value(geometryKey).toByteArray())) resize(1280, 800);
+  if (!restoreState(settings.value(stateKey).toByteArray())) {
+    // The panels need the room; the interactor's help is a few lines.
+    resizeDocks({panelDock}, {360}, Qt::Horizontal);
+    resizeDocks({panelDock, helpDock}, {560, 140}, Qt::Vertical);
+  }
+  updateTitle();
+  updateCounts();
+  updateUndoActions();
+}
+
+MainWindow::~MainWindow() {
+  detachView();
+  counter->watch(nullptr);
+  currentGraph.reset();
+}
+
+void MainWindow::buildActions() {
+  openAction = new QAction(tr("&Open..."), this);
+  openAction->setShortcut(QKeySequence::Open);
+  openAction->setObjectName("openAction");
+  connect(openAction, &QAction::triggered, this, &MainWindow::open);
+
+  importCsvAction = new QAction(tr("Import &CSV tables..."), this);
+  importCsvAction->setObjectName("importCsvAction");
+  connect(importCsvAction, &QAction::triggered, this, &MainWindow::importCsvTables);
+
+  saveAction = new QAction(tr("&Save project"), this);
+  saveAction->setShortcut(QKeySequence::Save);
+  saveAction->setObjectName("saveAction");
+  connect(saveAction, &QAction::triggered, this, &MainWindow::save);
+
+  saveAsAction = new QAction(tr("Save project &as..."), this);
+  saveAsAction->setShortcut(QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_S));
+  saveAsAction->setObjectName("saveAsAction");
+  connect(saveAsAction, &QAction::triggered, this, &MainWindow::saveAs);
+
+  exportAction = new QAction(tr("&Export image..."), this);
+  exportAction->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_E));
+  exportAction->setObjectName("exportAction");
+  connect(exportAction, &QAction::triggered, this, &MainWindow::exportImageAs);
+
+  quitAction = new QAction(tr("&Quit"), this);
+  quitAction->setShortcut(QKeySequence::Quit);
+  quitAction->setObjectName("quitAction");
+  connect(quitAction, &QAction::triggered, this, &QWidget::close);
+
+  undoAction = new QAction(tr("&Undo"), this);
+  undoAction->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_Z));
+  undoAction->setObjectName("undoAction");
+  connect(undoAction, &QAction::triggered, this, &MainWindow::undo);
+
+  redoAction = new QAction(tr("&Redo"), this);
+  redoAction->setShortcuts({QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_Z), QKeySequence(Qt::CTRL + Qt::Key_Y)});
+  redoAction->setObjectName("redoAction");
+  connect(redoAction, &QAction::triggered, this, &MainWindow::redo);
+
+  centerAction = new QAction(tr("&Center view"), this);
+  centerAction->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_0));
+  centerAction->setObjectName("centerAction");
+  connect(centerAction, &QAction::triggered, this, [this] {
+    if (host && !busy) host->view()->centerView();
+  });
+}
+
+void MainWindow::buildMenus() {
+  QMenu* file = menuBar()->addMenu(tr("&File"));
+  file->addAction(openAction);
+  file->addAction(importCsvAction);
+  recentMenu = file->addMenu(tr("Open &recent"));
+  recentMenu->setObjectName("recentMenu");
+  file->addSeparator();
+  file->addAction(saveAction);
+  file->addAction(saveAsAction);
+  file->addAction(exportAction);
+  file->addSeparator();
+  file->addAction(quitAction);
+
+  QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+  edit->addAction(undoAction);
+  edit->addAction(redoAction);
+
+  viewMenu = menuBar()->addMenu(tr("&View"));
+  viewMenu->setObjectName("viewMenu");
+
+  QMenu* help = menuBar()->addMenu(tr("&Help"));
+  help->addAction(tr("&Plug-ins..."), this, [this] {
+    QMessageBox box(QMessageBox::Information, tr("Plug-ins"), tr("The plug-ins loaded:"), QMessageBox::Close, this);
+    QString details = pluginListing();
+    if (!pluginProblems.isEmpty()) details += tr("\nNot loaded:\n") + pluginProblems.join('\n') + '\n';
+    box.setDetailedText(details);
+    box.exec();
+  });
+  help->addAction(tr("&About"), this, [this] {
+    QMessageBox::about(this, tr("About Orvel"),
+                       tr("<b>Orvel</b> %1<p>Shows graphs in view plug-ins: GraphML files, CSV tables and projects.</p>")
+                           .arg(QApplication::applicationVersion()));
+  });
+
+  updateRecentMenu();
+  updateViewMenu();
+}
+
+void MainWindow::setPluginProblems(const QStringList& problems) {
+  pluginProblems = problems;
+  if (!problems.isEmpty())
+    statusBar()->showMessage(tr("%1 could not be loaded (Help > Plug-ins tells why)")
+                                 .arg(plural(unsigned(problems.size()), "plug-in library", "plug-in libraries")),
+                             15000);
+}
+
+void MainWindow::updateViewMenu() {
+  viewMenu->clear();
+  QMenu* views = viewMenu->addMenu(tr("Show &in"));
+  auto* group = new QActionGroup(views);
+  for (const QString& name : viewPluginNames()) {
+    QAction* a = views->addAction(name);
+    a->setCheckable(true);
+    a->setChecked(host && host->name() == name);
+    a->setEnabled(currentGraph != nullptr);
+    group->addAction(a);
+    connect(a, &QAction::triggered, this, [this, name] { showInView(name); });
+  }
+  if (views->isEmpty()) views->addAction(tr("(no view plug-in loaded)"))->setEnabled(false);
+  viewMenu->addAction(centerAction);
+  viewMenu->addSeparator();
+  viewMenu->addAction(panelDock->toggleViewAction());
+  viewMenu->addAction(helpDock->toggleViewAction());
+  viewMenu->addAction(toolBar->toggleViewAction());
+  centerAction->setEnabled(host != nullptr);
+}
+
+void MainWindow::updateRecentMenu() {
+  recentMenu->clear();
+  const QVector<RecentFile> entries = RecentFiles::load();
+  int n = 0;
+  for (const RecentFile& e : entries) {
+    ++n;
+    const QString text = n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(RecentFiles::label(e)) : RecentFiles::label(e);
+    QAction* a = recentMenu->addAction(text);
+    a->setToolTip(e.edgesPath.isEmpty() ? e.path : e.path + '\n' + e.edgesPath);
+    a->setStatusTip(a->toolTip());
+    connect(a, &QAction::triggered, this, [this, e] { openRecent(e); });
+  }
+  if (!entries.isEmpty()) {
+    recentMenu->addSeparator();
+    recentMenu->addAction(tr("&Clear list"), this, [this] {
+      RecentFiles::clear();
+      updateRecentMenu();
+    });
+  }
+  recentMenu->setEnabled(!entries.isEmpty());
+}
+
+void MainWindow::openRecent(const RecentFile& entry) {
+  if (busy) return;
+  if (!QFileInfo::exists(entry.path)) {
+    showError(tr("Open recent"), QFileInfo(entry.path).fileName() +
+                                     tr(": the file does not exist any more; it is taken off the list."));
+    RecentFiles::remove(entry);
+    updateRecentMenu();
+    return;
+  }
+  openFile(entry.path, entry.edgesPath);
+}
+
+void MainWindow::setBusy(bool on) {
+  busy += on ? 1 : -1;
+  menuBar()->setEnabled(busy == 0);
+  toolBar->setEnabled(busy == 0);
+  panel->applyButton()->setEnabled(busy == 0 && host && !host->panels().isEmpty());
+  if (busy == 0 && closeRequested) QTimer::singleShot(0, this, &QWidget::close);
+}
+
+bool MainWindow::openFile(const QString& path, const QString& edgesPath) {
+  if (busy) return false;
+  if (!maybeSave()) return false;
+  setBusy(true);
+  struct Done {
+    MainWindow* w;
+    ~Done() { w->setBusy(false); }
+  } done{this};
+
+  OpenedGraph opened = openGraphFile(path, edgesPath);
+  if (!opened.ok()) {
+    statusBar()->showMessage(tr("Not opened: %1").arg(opened.error), 10000);
+    showError(tr("Open"), opened.error);
+    return false;
+  }
+
+  const QStringList views = viewPluginNames();
+  QString name;
+  int shownIndex = -1;
+  for (int i = 0; i < int(opened.views.size()); ++i)
+    if (views.contains(QString::fromStdString(opened.views[i].pluginName))) {
+      name = QString::fromStdString(opened.views[i].pluginName);
+      shownIndex = i;
+      break;
+    }
+  const QString file = QFileInfo(path).fileName();
+  if (shownIndex < 0 && !opened.views.empty()) {
+    QStringList missing;
+    for (const ProjectView& v : opened.views) missing.push_back(QString::fromStdString(v.pluginName));
+    opened.warnings.push_back(
+        file + tr(": the project's view \"%1\" is not loaded; the graph is shown in another view, and the saved "
+                  "state is kept for the next save.").arg(missing.join("\", \"")));
+  }
+  if (name.isEmpty()) name = host ? host->name() : preferredView;
+  if (name.isEmpty()) name = defaultViewName();
+  if (name.isEmpty()) {
+    showError(tr("Open"), file + tr(": no view plug-in is loaded, so the graph cannot be shown."));
+    return false;
+  }
+  if (!views.contains(name)) {
+    showError(tr("Open"), file + tr(": there is no view plug-in called \"%1\" to show it in.").arg(name));
+    return false;
+  }
+
+  std::unique_ptr<Graph> graph = std::move(opened.graph);
+  const bool newView = !host || host->name() != name;
+  std::unique_ptr<ViewHost> created;
+  if (newView) {
+    QString error;
+    created = ViewHost::create(name, error);
+    if (!created) {
+      showError(tr("Open"), file + ": " + error);
+      return false;
+    }
+  }
+  // From here on the file is shown; the previous graph goes once no view shows it.
+  std::unique_ptr<Graph> previous = std::move(currentGraph);
+  if (newView) {
+    detachView();
+    host = std::move(created);
+    attachView();
+  }
+  // The window holds the new graph while the view takes it (the view's waits run the event loop).
+  counter->watch(nullptr);
+  currentGraph = std::move(graph);
+  host->setGraph(currentGraph.get());
+  if (shownIndex >= 0) host->setState(opened.views[shownIndex].state);
+  if (newView) {
+    host->installInteractors();
+    toolBar->setInteractors(host->interactors(), host->currentInteractor());
+    chooseInteractor(host->currentInteractor());
+  } else if (Interactor* i = host->currentInteractor()) {
+    // What the interactor held named elements of the graph that is gone.
+    i->undoIsDone();
+  }
+  // The view shows the new graph: the old one can go.
+  previous.reset();
+
+  projectViews = std::move(opened.views);
+  projectShownIndex = shownIndex;
+  sourceFile = path;
+  projectFile = opened.kind == GraphFileKind::Project ? path : QString();
+  counter->watch(currentGraph.get());
+  watchUndoStack();
+  RecentFiles::add(RecentFile{path, edgesPath});
+  updateRecentMenu();
+  updateViewMenu();
+  updateTitle();
+  updateCounts();
+  statusBar()->showMessage(tr("Opened %1").arg(file), 5000);
+  if (!opened.warnings.isEmpty())
+    QMessageBox::warning(this, tr("Open"), opened.warnings.join('\n'));
+  return true;
+}
+
+void MainWindow::showInView(const QString& viewName) {
+  if (busy || !currentGraph || (host && host->name() == viewName)) return;
+  setBusy(true);
+  struct Done {
+    MainWindow* w;
+    ~Done() { w->setBusy(false); }
+  } done{this};
+  QString error;
+  std::unique_ptr<ViewHost> created = ViewHost::create(viewName, error);
+  if (!created) {
+    showError(tr("Show in view"), error);
+    updateViewMenu();
+    return;
+  }
+  detachView();
+  host = std::move(created);
+  attachView();
+  host->setGraph(currentGraph.get());
+  host->installInteractors();
+  toolBar->setInteractors(host->interactors(), host->currentInteractor());
+  chooseInteractor(host->currentInteractor());
+  updateViewMenu();
+}
+
+void MainWindow::attachView() {
+  if (QGraphicsView* gv = host->graphicsView()) {
+    central->addWidget(gv);
+    central->setCurrentWidget(gv);
+    gv->show();
+  }
+  panel->setPanels(host->panels());
+  centerAction->setEnabled(true);
+}
+
+void MainWindow::detachView() {
+  if (!host) return;
+  chooseInteractor(nullptr);
+  toolBar->setInteractors({}, nullptr);
+  panel->takePanels();
+  if (QGraphicsView* gv = host->graphicsView()) central->removeWidget(gv);
+  central->setCurrentWidget(placeholder);
+  host.reset();
+  centerAction->setEnabled(false);
+}
+
+void MainWindow::chooseInteractor(Interactor* interactor) {
+  auto* helpStack = static_cast<QStackedWidget*>(helpDock->widget());
+  // The help widgets are the interactors': they are only shown here.
+  for (int i = helpStack->count() - 1; i >= 0; --i) {
+    QWidget* w = helpStack->widget(i);
+    if (w == noHelp) continue;
+    helpStack->removeWidget(w);
+    w->hide();
+    w->setParent(nullptr);
+  }
+  helpStack->setCurrentWidget(noHelp);
+  if (!interactor || !host) {
+    helpDock->setWindowTitle(tr("Interactor"));
+    return;
+  }
+  host->setCurrentInteractor(interactor);
+  if (QWidget* help = interactor->configurationWidget()) {
+    helpStack->addWidget(help);
+    helpStack->setCurrentWidget(help);
+    help->show();
+  }
+  QString text = interactor->action() ? interactor->action()->text() : QString::fromStdString(interactor->name());
+  text.remove('&');
+  helpDock->setWindowTitle(tr("Interactor: %1").arg(text));
+}
+
+bool MainWindow::selectViewType(const QString& name) {
+  if (!host) return false;
+  if (host->selectViewType(name)) return true;
+  const QStringList types = host->viewTypes();
+  showError(tr("View type"), types.isEmpty()
+                                 ? tr("The view \"%1\" has no view types.").arg(host->name())
+                                 : tr("The view \"%1\" has no view type \"%2\" (its types are: %3).")
+                                       .arg(host->name(), name, types.join(", ")));
+  return false;
+}
+
+void MainWindow::watchUndoStack() {
+  GraphUndoStack* stack = GraphUndoStack::of(currentGraph.get());
+  if (stack) connect(stack, &GraphUndoStack::changed, this, &MainWindow::undoStackChanged, Qt::UniqueConnection);
+  savedUndoCount = stack ? stack->undoCount() : 0;
+  updateUndoActions();
+}
+
+void MainWindow::undoStackChanged() {
+  GraphUndoStack* stack = GraphUndoStack::existing(currentGraph.get());
+  if (!stack) return;
+  // A new step recorded below the saved point: the saved state cannot be reached again.
+  if (recordingUndo && stack->undoCount() <= savedUndoCount) savedUndoCount = -1;
+  updateUndoActions();
+  updateTitle();
+}
+
+bool MainWindow::isModified() const {
+  GraphUndoStack* stack = GraphUndoStack::existing(currentGraph.get());
+  return stack && stack->undoCount() != savedUndoCount;
+}
+
+void MainWindow::undo() {
+  GraphUndoStack* stack = GraphUndoStack::existing(currentGraph.get());
+  if (busy || !stack) return;
+  recordingUndo = false;
+  const bool done = stack->undo();
+  recordingUndo = true;
+  if (done && host && host->currentInteractor()) host->currentInteractor()->undoIsDone();
+  if (!done) statusBar()->showMessage(tr("Nothing to undo"), 3000);
+  updateUndoActions();
+  updateTitle();
+}
+
+void MainWindow::redo() {
+  GraphUndoStack* stack = GraphUndoStack::existing(currentGraph.get());
+  if (busy || !stack) return;
+  recordingUndo = false;
+  const bool done = stack->redo();
+  recordingUndo = true;
+  if (done && host && host->currentInteractor()) host->currentInteractor()->undoIsDone();
+  if (!done) statusBar()->showMessage(tr("Nothing to redo"), 3000);
+  updateUndoActions();
+  updateTitle();
+}
+
+void MainWindow::updateUndoActions() {
+  GraphUndoStack* stack = GraphUndoStack::existing(currentGraph.get());
+  undoAction->setEnabled(stack && stack->canUndo());
+  redoAction->setEnabled(stack && stack->canRedo());
+  saveAction->setEnabled(currentGraph != nullptr);
+  saveAsAction->setEnabled(currentGraph != nullptr);
+  exportAction->setEnabled(host != nullptr);
+}
+
+QString MainWindow::countsText() const {
+  if (!currentGraph) return tr("No graph");
+  return plural(currentGraph->numberOfNodes(), "node", "nodes") + ", " +
+         plural(currentGraph->numberOfEdges(), "edge", "edges");
+}
+
+void MainWindow::updateCounts() { counts->setText(countsText()); }
+
+void MainWindow::updateTitle() {
+  const QString name = sourceFile.isEmpty() ? tr("No graph") : QFileInfo(sourceFile).fileName();
+  setWindowTitle(name + QStringLiteral("[*] - Orvel"));
+  setWindowModified(isModified());
+}
+
+bool MainWindow::maybeSave() {
+  if (!isModified()) return true;
+  const QMessageBox::StandardButton answer =
+      QMessageBox::question(this, tr("Unsaved changes"),
+                            tr("The graph has changes that are not saved in a project. Save them?"),
+                            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+  if (answer == QMessageBox::Save) return save();
+  return answer == QMessageBox::Discard;
+}
+
+void MainWindow::open() {
+  if (busy) return;
+  const QString start = sourceFile.isEmpty() ? QString() : QFileInfo(sourceFile).absolutePath();
+  const QString path = QFileDialog::getOpenFileName(this, tr("Open a graph or a project"), start, graphFileFilter());
+  if (!path.isEmpty()) openFile(path);
+}
+
+void MainWindow::importCsvTables() {
+  if (busy) return;
+  const QString start = sourceFile.isEmpty() ? QString() : QFileInfo(sourceFile).absolutePath();
+  const QString nodes =
+      QFileDialog::getOpenFileName(this, tr("The nodes table"), start, tr("CSV tables (*.csv *.txt);;All files (*)"));
+  if (nodes.isEmpty()) return;
+  // The edges table may be left out: a graph of nodes only.
+  const QString edges = QFileDialog::getOpenFileName(this, tr("The edges table (cancel for none)"),
+                                                     QFileInfo(nodes).absolutePath(),
+                                                     tr("CSV tables (*.csv *.txt);;All files (*)"));
+  openFile(nodes, edges);
+}
+
+bool MainWindow::save() {
+  if (busy) return false;
+  if (projectFile.isEmpty()) return saveAs();
+  return saveProjectAs(projectFile);
+}
+
+bool MainWindow::saveAs() {
+  if (busy || !currentGraph) return false;
+  QString suggestion = projectFile;
+  if (suggestion.isEmpty() && !sourceFile.isEmpty()) {
+    const QFileInfo source(sourceFile);
+    suggestion = source.absoluteDir().filePath(source.completeBaseName() + ".orvel");
+  }
+  QString path = QFileDialog::getSaveFileName(this, tr("Save project"), suggestion, tr("Projects (*.orvel)"));
+  if (path.isEmpty()) return false;
+  if (QFileInfo(path).suffix().isEmpty()) path += ".orvel";
+  return saveProjectAs(path);
+}
+
+bool MainWindow::saveProjectAs(const QString& path) {
+  if (busy) return false;
+  if (!currentGraph || !host) {
+    showError(tr("Save project"), tr("There is no graph to save."));
+    return false;
+  }
+  // The views of the project keep their order; the one shown gets its current state.
+  std::vector<ProjectView> views = projectViews;
+  ProjectView shown{host->name().toStdString(), host->state()};
+  if (projectShownIndex >= 0 && projectShownIndex < int(views.size())) views[projectShownIndex] = shown;
+  else views.insert(views.begin(), shown);
+  QString error;
+  if (!orv::saveProject(path, *currentGraph, views, error)) {
+    showError(tr("Save project"), error);
+    return false;
+  }
+  projectViews = views;
+  projectShownIndex = projectShownIndex >= 0 ? projectShownIndex : 0;
+  projectFile = path;
+  sourceFile = path;
+  GraphUndoStack* stack = GraphUndoStack::existing(currentGraph.get());
+  savedUndoCount = stack ? stack->undoCount() : 0;
+  RecentFiles::add(RecentFile{path, QString()});
+  updateRecentMenu();
+  updateTitle();
+  statusBar()->showMessage(tr("Saved %1").arg(QFileInfo(path).fileName()), 5000);
+  return true;
+}
+
+void MainWindow::exportImageAs() {
+  if (busy || !host) return;
+  QString suggestion;
+  if (!sourceFile.isEmpty()) {
+    const QFileInfo source(sourceFile);
+    suggestion = source.absoluteDir().filePath(source.completeBaseName() + ".png");
+  }
+  QString path = QFileDialog::getSaveFileName(this, tr("Export image"), suggestion, tr("PNG images (*.png)"));
+  if (path.isEmpty()) return;
+  if (QFileInfo(path).suffix().isEmpty()) path += ".png";
+  exportImage(path);
+}
+
+bool MainWindow::exportImage(const QString& path) {
+  if (busy) return false;
+  if (!host) {
+    showError(tr("Export image"), tr("There is no view to export."));
+    return false;
+  }
+  QString error;
+  if (!savePng(host->grab(), path, error)) {
+    showError(tr("Export image"), error);
+    return false;
+  }
+  statusBar()->showMessage(tr("Exported %1").arg(QFileInfo(path).fileName()), 5000);
+  return true;
+}
+
+void MainWindow::showError(const QString& title, const QString& text) { QMessageBox::critical(this, title, text); }
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (busy) {
+    // The view is inside one of its waits: the window closes once it is out.
+    closeRequested = true;
+    event->ignore();
+    return;
+  }
+  closeRequested = false;
+  if (!maybeSave()) {
+    event->ignore();
+    return;
+  }
+  QSettings settings;
+  settings.setValue(geometryKey, saveGeometry());
+  settings.setValue(stateKey, saveState());
+  event->accept();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls() && !event->mimeData()->urls().isEmpty() &&
+      event->mimeData()->urls().first().isLocalFile())
+    event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+  event->acceptProposedAction();
+  const QString first = urls.first().toLocalFile();
+  // Two CSV tables dropped together: the nodes and the edges, in the order given.
+  const QString second = urls.size() == 2 && urls[1].isLocalFile() ? urls[1].toLocalFile() : QString();
+  const bool pair = !second.isEmpty() && graphFileKind(first) == GraphFileKind::Csv &&
+                    graphFileKind(second) == GraphFileKind::Csv;
+  // Opening runs nested event loops: not from inside the drop.
+  QTimer::singleShot(0, this, [this, first, second, pair] { openFile(first, pair ? second : QString()); });
+}
+
+}  // namespace orv

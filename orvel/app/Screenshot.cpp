@@ -1,0 +1,154 @@
+#include "orvel/app/Screenshot.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGraphicsView>
+#include <QSaveFile>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
+#include <cstdlib>
+
+#include "orvel/app/CommandLine.h"
+#include "orvel/app/GraphFile.h"
+#include "orvel/app/Plugins.h"
+#include "orvel/app/ViewHost.h"
+
+namespace orv {
+
+namespace {
+
+void say(const QString& text) {
+  std::fprintf(stderr, "orvel: %s\n", qPrintable(text));
+  std::fflush(stderr);
+}
+
+QString nameOf(const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  return name.isEmpty() ? path : name;
+}
+
+// A view that never settles (a page that never loads) must not hang a batch job: past this the
+// run ends with a message, wherever it is waiting.
+constexpr int settleLimitMs = 120000;
+
+}  // namespace
+
+bool savePng(const QImage& image, const QString& path, QString& error) {
+  if (image.isNull()) {
+    error = nameOf(path) + QStringLiteral(": there is no picture to write.");
+    return false;
+  }
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    error = nameOf(path) + QStringLiteral(": the picture cannot be written (%1).").arg(file.errorString());
+    return false;
+  }
+  if (!image.save(&file, "PNG")) {
+    file.cancelWriting();
+    error = nameOf(path) + QStringLiteral(": the picture cannot be written as a PNG.");
+    return false;
+  }
+  if (!file.commit()) {
+    error = nameOf(path) + QStringLiteral(": the picture cannot be written (%1).").arg(file.errorString());
+    return false;
+  }
+  return true;
+}
+
+int runScreenshot(const CommandLineOptions& options, const QStringList& pluginFolders, const QString& displayProblem) {
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [] {
+    say(QStringLiteral("the view did not settle within %1 s; no picture was written.").arg(settleLimitMs / 1000));
+    // The view may be inside a wait of its own that nothing else ends.
+    std::_Exit(1);
+  });
+  watchdog.start(settleLimitMs + options.waitMs);
+
+  OpenedGraph opened = openGraphFile(options.file, options.edgesFile);
+  if (!opened.ok()) {
+    say(opened.error);
+    return 1;
+  }
+  for (const QString& w : opened.warnings) say(QStringLiteral("warning: ") + w);
+
+  const QStringList views = viewPluginNames();
+  QString viewName = options.viewName;
+  const ProjectView* saved = nullptr;
+  if (viewName.isEmpty())
+    for (const ProjectView& v : opened.views)
+      if (views.contains(QString::fromStdString(v.pluginName))) {
+        viewName = QString::fromStdString(v.pluginName);
+        break;
+      }
+  if (viewName.isEmpty()) viewName = defaultViewName();
+  for (const ProjectView& v : opened.views)
+    if (QString::fromStdString(v.pluginName) == viewName) {
+      saved = &v;
+      break;
+    }
+  if (viewName.isEmpty()) {
+    say(QStringLiteral("no view plug-in is loaded (plug-in folders: %1).")
+            .arg(pluginFolders.isEmpty() ? QStringLiteral("none found") : pluginFolders.join(", ")));
+    return 1;
+  }
+  if (!views.contains(viewName)) {
+    say(QStringLiteral("there is no view plug-in called \"%1\" (the views are: %2).")
+            .arg(viewName, views.isEmpty() ? QStringLiteral("none") : '"' + views.join("\", \"") + '"'));
+    return 1;
+  }
+
+  if (!displayProblem.isEmpty()) {
+    say(displayProblem + '.');
+    return 1;
+  }
+
+  QString error;
+  std::unique_ptr<ViewHost> host = ViewHost::create(viewName, error);
+  if (!host) {
+    say(error);
+    return 1;
+  }
+  QGraphicsView* shown = host->graphicsView();
+  if (!shown) {
+    say(QStringLiteral("the view \"%1\" shows no picture.").arg(viewName));
+    return 1;
+  }
+  shown->setWindowTitle(nameOf(options.file));
+  shown->resize(options.size);
+  shown->show();
+  // Frames and scroll bars take their part of the window: the viewport gets the size asked for.
+  shown->resize(options.size + (shown->size() - shown->viewport()->size()));
+  QElapsedTimer exposed;
+  exposed.start();
+  while ((!shown->windowHandle() || !shown->windowHandle()->isExposed()) && exposed.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+
+  host->setGraph(opened.graph.get());
+  if (saved) host->setState(saved->state);
+  if (!options.viewType.isEmpty() && !host->selectViewType(options.viewType)) {
+    const QStringList types = host->viewTypes();
+    say(types.isEmpty()
+            ? QStringLiteral("the view \"%1\" has no view types; --view-type \"%2\" cannot be shown.")
+                  .arg(viewName, options.viewType)
+            : QStringLiteral("the view \"%1\" has no view type \"%2\" (its types are: \"%3\").")
+                  .arg(viewName, options.viewType, types.join("\", \"")));
+    return 1;
+  }
+  ViewHost::settle(options.waitMs);
+
+  QImage picture = host->grab();
+  if (!picture.isNull() && picture.size() != options.size)
+    picture = picture.scaled(options.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (!savePng(picture, options.screenshot, error)) {
+    say(error);
+    return 1;
+  }
+  watchdog.stop();
+  host.reset();
+  return 0;
+}
+
+}  // namespace orv

@@ -1,0 +1,25 @@
+#pragma once
+// The headless mode: opens a file in a view, lets the view settle, saves what it shows as a PNG
+// and ends. Used by tests, documentation and batch jobs.
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+namespace orv {
+
+struct CommandLineOptions;
+
+// Runs the screenshot that options ask for (options.screenshot, .size, .viewName, .viewType,
+// .waitMs, .file, .edgesFile); plugin folders are named in messages. When the view cannot be
+// shown (displayProblem not empty) the file and the view are still checked, then the run fails
+// with that problem. Returns the process's exit status: 0 once the picture is written, 1 with a
+// message on standard error otherwise.
+int runScreenshot(const CommandLineOptions& options, const QStringList& pluginFolders,
+                  const QString& displayProblem = QString());
+
+// Writes image as a PNG atomically (a temporary file renamed over the old one), so a failed
+// write leaves an older picture as it was. False with error set (naming the file) on failure.
+bool savePng(const QImage& image, const QString& path, QString& error);
+
+}  // namespace orv
