@@ -7,9 +7,13 @@
 // view-local properties in use. On every repaint in a web map type it fits the "Main" camera to
 // the part of the Mercator plane that the page shows, so the drawing lies over the map.
 // Construction returns only once the map page has created its map (about 1500 ms).
+//
+// It takes the graphics scene it is given and deletes it, with the page widget, the overlays and
+// the combo box it holds, when it is destroyed.
 
 #include <QGraphicsView>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -34,10 +38,14 @@ class GoogleMaps;
 class GoogleMapsView;
 class IntegerProperty;
 class LayoutProperty;
+class Observable;
+class PropertyInterface;
 class SizeProperty;
 
 class GoogleMapsGraphicsView : public QGraphicsView {
  public:
+  class AddressRunGuard;
+
   GoogleMapsGraphicsView(GoogleMapsView* view, QGraphicsScene* scene, QWidget* parent = nullptr);
   ~GoogleMapsGraphicsView() override;
 
@@ -109,6 +117,52 @@ class GoogleMapsGraphicsView : public QGraphicsView {
   QGraphicsProxyWidget* addressDialogProxy = nullptr;
   ProgressWidgetGraphicsProxy* progressProxy = nullptr;
   bool firstGlobeSwitch = true;
+
+  // Fits the "Main" camera, in one step, to the part of the Mercator plane the page shows.
+  void fitCameraToWebMap();
+  // The graph's shared property of a role; null when the graph has a property of that name of
+  // another type.
+  template <typename P>
+  P* sharedProperty(const char* name) const;
+  // Whether the graph owns p (p is registered in it under its name); view-local ones are ours.
+  bool ownedByGraph(const PropertyInterface* p) const;
+  // Puts p in use for a role, copying the values of the property in use into it first.
+  template <typename P>
+  void replaceGeoProperty(P*& current, P* p, const char* role);
+  // Follows the graph and the properties in use, so that their destruction leaves nothing
+  // dangling here.
+  void watchGraph();
+  void graphDestroyed();
+  void propertyDestroyed(const Observable* property);
+
+  class GraphWatch;
+  std::unique_ptr<GraphWatch> graphWatch;
+  struct RunLifeline;
+  std::shared_ptr<RunLifeline> runLifeline;
+};
+
+// Held by an address run (createLayoutWithAddresses) from its start to its end: it sets
+// geocodingActive and clears it again when the run returns.
+//
+// The run processes events, so the scene view may be destroyed while it is under way. The
+// destructor then asks the run to stop and leaves the graphics scene, which holds the map page
+// widget, the overlays and the address dialog that the run is using, to the guard; the guard
+// deletes it when the run returns. After every event processing the run asks sceneAlive(); once
+// it is false the run must return at once, touching no member of the scene view.
+class GoogleMapsGraphicsView::AddressRunGuard {
+ public:
+  explicit AddressRunGuard(GoogleMapsGraphicsView* view);
+  ~AddressRunGuard();
+  AddressRunGuard(const AddressRunGuard&) = delete;
+  AddressRunGuard& operator=(const AddressRunGuard&) = delete;
+
+  bool sceneAlive() const;
+  // geocodingStopRequested while the scene view lives; true once it is gone.
+  bool stopRequested() const;
+
+ private:
+  GoogleMapsGraphicsView* view;
+  std::shared_ptr<RunLifeline> lifeline;
 };
 
 }  // namespace orv

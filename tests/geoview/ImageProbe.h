@@ -1,0 +1,27 @@
+#pragma once
+// Finding drawn marks in screenshots: the centre of the pixels of one colour near a place.
+
+#include <QImage>
+#include <QPointF>
+
+namespace imageprobe {
+
+// The centre of the pixels within radius of around for which isColour holds; false when fewer
+// than minCount such pixels are there.
+template <typename Predicate>
+bool blobCentre(const QImage& image, QPointF around, int radius, int minCount, Predicate isColour, QPointF& centre) {
+  double sx = 0, sy = 0;
+  int count = 0;
+  for (int y = int(around.y()) - radius; y <= int(around.y()) + radius; ++y)
+    for (int x = int(around.x()) - radius; x <= int(around.x()) + radius; ++x) {
+      if (x < 0 || y < 0 || x >= image.width() || y >= image.height() || !isColour(image.pixel(x, y))) continue;
+      sx += x + 0.5;
+      sy += y + 0.5;
+      ++count;
+    }
+  if (count < minCount) return false;
+  centre = QPointF(sx / count, sy / count);
+  return true;
+}
+
+}  // namespace imageprobe
