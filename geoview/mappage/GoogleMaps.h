@@ -9,6 +9,7 @@
 
 #include <QWebView>
 #include <map>
+#include <string>
 #include <utility>
 
 #include "orvel/core/Elements.h"
@@ -58,6 +59,18 @@ class GoogleMaps : public QWebView {
   Vector<float, 3> mercatorProjection(const Vector<float, 3>& a, const Vector<float, 3>& b, double latitude,
                                       double longitude);
 
+  // Geocodes one address through the page and waits for the answer (processing events without
+  // user input). With two or more results: "MULTIPLE_RESULTS" when skipMultipleResults, else
+  // the user picks one in the address dialog (the first when the dialog is closed otherwise
+  // than with Ok). latLng receives the chosen position and is left alone when the page gives
+  // none. Returns the page's status: "OK", "ZERO_RESULTS", "OVER_QUERY_LIMIT", ..., or the empty
+  // text when the page names no status or does not answer within the reply time limit.
+  std::string getLatLngForAddress(const QString& address, std::pair<double, double>& latLng,
+                                  bool skipMultipleResults);
+  // How long getLatLngForAddress waits for the page's answer, in milliseconds.
+  int geocodingReplyTimeout() const { return geocodingReplyTimeoutMs; }
+  void setGeocodingReplyTimeout(int ms) { geocodingReplyTimeoutMs = ms; }
+
   // The overlays the graphics view owns and sets once, used while geocoding.
   void setGeocodingOverlays(AddressSelectionDialog* dialog, QGraphicsProxyWidget* dialogProxy,
                             ProgressWidgetGraphicsProxy* progress);
@@ -84,6 +97,8 @@ class GoogleMaps : public QWebView {
   QGraphicsProxyWidget* addressDialogProxy = nullptr;
   ProgressWidgetGraphicsProxy* progressProxy = nullptr;
   QStringList* statementLog = nullptr;
+  // A page without a map never answers; the wait ends after this long.
+  int geocodingReplyTimeoutMs = 30000;
 };
 
 }  // namespace orv

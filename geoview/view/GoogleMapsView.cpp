@@ -150,10 +150,16 @@ void GoogleMapsView::viewTypeChanged(QString viewTypeName) {
 }
 
 void GoogleMapsView::computeGeoLayout() {
-  if (!googleMapsGraphicsView) return;
+  // While an address run is under way the panel stays usable; a second start is refused quietly
+  // so that two runs never share the position table.
+  if (!googleMapsGraphicsView || googleMapsGraphicsView->isGeocodingActive()) return;
   if (geolocalisationConfigWidget->geolocateByAddress()) {
+    // The run processes events: the view and its scene view may be closed before it returns.
+    QPointer<GoogleMapsView> self(this);
+    QPointer<GoogleMapsGraphicsView> scene(googleMapsGraphicsView);
     googleMapsGraphicsView->createLayoutWithAddresses(geolocalisationConfigWidget->getAddressGraphPropertyName(),
                                                       geolocalisationConfigWidget->createLatAndLngProperties());
+    if (!self || !scene) return;
   } else {
     const std::string latitude = geolocalisationConfigWidget->getLatitudeGraphPropertyName();
     const std::string longitude = geolocalisationConfigWidget->getLongitudeGraphPropertyName();

@@ -1,0 +1,56 @@
+// Geocoding of one address through the map page, with the user choosing among several results.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGraphicsProxyWidget>
+#include <QPointer>
+
+#include "geoview/geolocation/AddressSelectionDialog.h"
+#include "geoview/geolocation/ProgressWidgetGraphicsProxy.h"
+#include "geoview/mappage/GoogleMaps.h"
+#include "geoview/mappage/MapPageProtocol.h"
+
+namespace orv {
+
+std::string GoogleMaps::getLatLngForAddress(const QString& address, std::pair<double, double>& latLng,
+                                            bool skipMultipleResults) {
+  QPointer<GoogleMaps> self(this);
+  evaluate(mappage::codeAddressStatement(address));
+
+  // The page's callback arrives from the event loop. A page without a map never answers, so the
+  // wait ends after geocodingReplyTimeoutMs with the empty status, which callers treat as a
+  // refusal (pause and retry).
+  QElapsedTimer waited;
+  waited.start();
+  while (!evaluate(mappage::geocodingDoneStatement()).toBool()) {
+    if (waited.elapsed() > geocodingReplyTimeoutMs) return std::string();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!self) return std::string();
+  }
+
+  const unsigned count = evaluate(mappage::geocodingResultCountStatement()).toUInt();
+  if (count >= 2 && skipMultipleResults) return "MULTIPLE_RESULTS";
+
+  int chosen = 0;
+  if (count >= 2 && addressDialog && addressDialogProxy) {
+    const bool overlayWasShown = progressProxy && progressProxy->isVisible();
+    if (overlayWasShown) progressProxy->setVisible(false);
+    addressDialog->clearList();
+    addressDialog->setBaseAddress(address);
+    for (unsigned i = 0; i < count; ++i)
+      addressDialog->addResultToList(evaluate(mappage::geocodingResultAddressStatement(int(i))).toString());
+    addressDialogProxy->setVisible(true);
+    const int result = addressDialog->exec();
+    if (!self) return std::string();
+    const int row = addressDialog->getPickedResultIdx();
+    chosen = result == QDialog::Accepted && row >= 0 ? row : 0;
+    addressDialogProxy->setVisible(false);
+    if (overlayWasShown) progressProxy->setVisible(true);
+  }
+
+  const QVariant position = evaluate(mappage::geocodingResultLatLngStatement(chosen));
+  if (!position.isNull()) latLng = mappage::readPair(position);
+  return evaluate(mappage::geocodingStatusStatement()).toString().toStdString();
+}
+
+}  // namespace orv

@@ -1,0 +1,186 @@
+// The address run: each node's address geocoded through the map page, with progress, cancel,
+// pauses after refusals, and the user's choices for ambiguous addresses.
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QGraphicsScene>
+#include <QMessageBox>
+#include <QTimeLine>
+#include <vector>
+
+#include "geoview/geolocation/AddressSelectionDialog.h"
+#include "geoview/geolocation/ProgressWidgetGraphicsProxy.h"
+#include "geoview/mappage/GoogleMaps.h"
+#include "geoview/view/GoogleMapsGraphicsView.h"
+#include "orvel/core/DoubleProperty.h"
+#include "orvel/core/Graph.h"
+#include "orvel/core/StringProperty.h"
+
+namespace orv {
+
+namespace {
+
+constexpr int refusalPauseMs = 3500;
+// A second pass entry refused this many times in a row is left without a position.
+constexpr int secondPassAttempts = 10;
+
+// Holds observers for the run and releases them however the run ends.
+struct ObserverHold {
+  ObserverHold() { Observable::holdObservers(); }
+  ~ObserverHold() { Observable::unholdObservers(); }
+};
+
+// The pause after a refused request, with every kind of event processed meanwhile.
+void pauseAfterRefusal() {
+  QTimeLine pause(refusalPauseMs);
+  QEventLoop wait;
+  QObject::connect(&pause, &QTimeLine::finished, &wait, &QEventLoop::quit);
+  pause.start();
+  wait.exec();
+}
+
+// The double property of that name, created when missing; null, with a warning shown once per
+// run, when a property of that name has another type: positions are then not stored in it.
+DoubleProperty* coordinateProperty(Graph* g, const std::string& name, bool& warned) {
+  auto* p = g->getLocalProperty<DoubleProperty>(name);
+  if (!p && !warned) {
+    warned = true;
+    QMessageBox::warning(nullptr, QStringLiteral("Geolocalisation"),
+                         QStringLiteral("The graph already has a property named \"%1\" that does not hold numbers, so the "
+                                        "positions found are not stored in it.")
+                             .arg(QString::fromStdString(name)));
+  }
+  return p;
+}
+
+std::string unquoted(std::string address) {
+  if (address.size() >= 1 && address.front() == '"' && address.back() == '"')
+    address = address.size() >= 2 ? address.substr(1, address.size() - 2) : std::string();
+  return address;
+}
+
+}  // namespace
+
+void GoogleMapsGraphicsView::createLayoutWithAddresses(const std::string& addressPropertyName,
+                                                       bool createLatAndLngProperties) {
+  // One run at a time: a second one would share the table and the flags with the first.
+  if (geocodingActive || !graph) return;
+  // The run processes events, so the scene view may be destroyed meanwhile: after each event
+  // processing it asks the guard, and returns at once, touching nothing, once the view is gone.
+  AddressRunGuard run(this);
+  nodeLatLng.clear();
+  ObserverHold hold;
+
+  auto* addresses = dynamic_cast<StringProperty*>(graph->getProperty(addressPropertyName));
+  if (!addresses) return;
+  DoubleProperty* latitudes = nullptr;
+  DoubleProperty* longitudes = nullptr;
+  if (createLatAndLngProperties) {
+    bool warned = false;
+    latitudes = coordinateProperty(graph, "latitude", warned);
+    longitudes = coordinateProperty(graph, "longitude", warned);
+    if (!run.sceneAlive()) return;
+  }
+  auto store = [&](node n, const std::pair<double, double>& position) {
+    nodeLatLng[n] = position;
+    if (latitudes) latitudes->setNodeValue(n, position.first);
+    if (longitudes) longitudes->setNodeValue(n, position.second);
+  };
+
+  std::vector<node> nodes;
+  nodes.reserve(graph->numberOfNodes());
+  for (node each : graph->nodes()) nodes.push_back(each);
+  const int n = static_cast<int>(nodes.size());
+  progressProxy->frameColor = Qt::green;
+  progressProxy->setProgress(0, n);
+  const QRectF box = progressProxy->sceneBoundingRect();
+  progressProxy->setPos(width() / 2 - box.width() * 0.5, height() / 2 - box.height() * 0.5);
+  progressProxy->setVisible(true);
+
+  // First pass: every node in order; ambiguous addresses are put aside for the second pass.
+  std::vector<std::pair<node, std::string>> deferred;
+  std::pair<double, double> position(0.0, 0.0);
+  std::size_t next = 0;
+  int counter = 0;
+  bool advance = true;
+  node current;
+  while (true) {
+    if (advance && next >= nodes.size()) break;
+    if (progressProxy->cancelRequested() || run.stopRequested()) break;
+    if (advance) {
+      current = nodes[next++];
+      progressProxy->setProgress(++counter, n);
+    }
+    advance = true;
+    if (!graph->isElement(current)) continue;  // deleted while the run processed events
+    const std::string address = unquoted(addresses->getNodeValue(current));
+    if (address.empty()) continue;
+    const QString text = QString::fromUtf8(address.c_str(), int(address.size()));
+    progressProxy->setComment(QStringLiteral("Retrieving latitude and longitude for address : \n") + text);
+    if (!nodeLatLng.count(current)) {
+      const std::string status = googleMaps->getLatLngForAddress(text, position, true);
+      if (!run.sceneAlive()) return;
+      if (status == "OK") {
+        store(current, position);
+      } else if (status == "MULTIPLE_RESULTS") {
+        deferred.emplace_back(current, address);
+      } else if (status == "ZERO_RESULTS") {
+        progressProxy->setVisible(false);
+        QMessageBox::warning(nullptr, QStringLiteral("Geolocalisation failed"),
+                             QStringLiteral("No results were found for address : \n") + text, QMessageBox::Ok,
+                             QMessageBox::NoButton);
+        if (!run.sceneAlive()) return;
+        progressProxy->setVisible(true);
+      } else {
+        progressProxy->frameColor = Qt::red;
+        progressProxy->setComment(QStringLiteral("Geocoding requests limit reached. \n Waiting 3,5 seconds ..."));
+        scene()->update(QRectF());
+        pauseAfterRefusal();
+        if (!run.sceneAlive()) return;
+        progressProxy->frameColor = Qt::green;
+        advance = false;
+      }
+    }
+    QCoreApplication::processEvents();
+    if (!run.sceneAlive()) return;
+  }
+  progressProxy->setVisible(false);
+
+  // Second pass: the user picks among the results of each ambiguous address. A refused request
+  // is retried after a pause, with the overlay and its Cancel button shown meanwhile, and at most
+  // secondPassAttempts times; a stop request (the view closing) ends the pass too.
+  std::map<std::string, std::pair<double, double>> remembered;
+  for (std::size_t i = 0; i < deferred.size() && !run.stopRequested(); ++i) {
+    const node entryNode = deferred[i].first;
+    const std::string& address = deferred[i].second;
+    if (!graph->isElement(entryNode)) continue;
+    auto cached = remembered.find(address);
+    if (cached != remembered.end()) {
+      store(entryNode, cached->second);
+      continue;
+    }
+    bool cancelled = false;
+    for (int attempt = 0; attempt < secondPassAttempts; ++attempt) {
+      const QString text = QString::fromUtf8(address.c_str(), int(address.size()));
+      const std::string status = googleMaps->getLatLngForAddress(text, position, false);
+      if (!run.sceneAlive()) return;
+      if (status == "OK") {
+        store(entryNode, position);
+        if (addressDialog->rememberAddressChoice()) remembered[address] = position;
+        break;
+      }
+      progressProxy->frameColor = Qt::red;
+      progressProxy->setComment(QStringLiteral("Geocoding requests limit reached. \n Waiting 3,5 seconds ..."));
+      progressProxy->setVisible(true);
+      pauseAfterRefusal();
+      if (!run.sceneAlive()) return;
+      cancelled = progressProxy->cancelRequested() || run.stopRequested();
+      progressProxy->setVisible(false);
+      progressProxy->frameColor = Qt::green;
+      if (cancelled) break;
+    }
+    if (cancelled) break;
+  }
+}
+
+}  // namespace orv
