@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Regenerates the README's pictures in docs/: the European capitals sample in each of the six
+# view types, taken by the host application's headless mode over the offline map.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+scripts/build.sh
+mkdir -p docs
+sample=data/samples/european-capitals.graphml
+for type in RoadMap Satellite Terrain Hybrid Polygon Globe; do
+  out="docs/view-$(echo "$type" | tr '[:upper:]' '[:lower:]').png"
+  scripts/with-display.sh build/bin/orvel --screenshot "$out" --size 960x640 --view-type "$type" "$sample"
+  echo "wrote $out"
+done
