@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # Builds and runs every benchmark and writes their figures, with the machine they ran on, to
 # docs/performance.md. Display benchmarks run under a virtual display of their own.
-# Usage: scripts/bench.sh [OUTPUT.md]
+# Usage: scripts/bench.sh [--no-build] [OUTPUT.md]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build=yes
+if [ "${1:-}" = "--no-build" ]; then
+  build=no
+  shift
+fi
 out=${1:-docs/performance.md}
-scripts/setup.sh
-scripts/build.sh
+if [ "$build" = yes ]; then
+  scripts/setup.sh
+  scripts/build.sh
+fi
 mkdir -p "$(dirname "$out")"
 {
   echo "# Performance"
