@@ -2,6 +2,7 @@
 // pauses after refusals, and the user's choices for ambiguous addresses.
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGraphicsScene>
 #include <QMessageBox>
@@ -21,6 +22,10 @@ namespace orv {
 namespace {
 
 constexpr int refusalPauseMs = 3500;
+// Each change of the overlay repaints the whole view (map and drawing), which costs far more than
+// a request to the offline geocoder; the overlay is brought up to date at most this often, and
+// always before anything that waits on the user or pauses.
+constexpr int overlayRefreshMs = 40;
 // A second pass entry refused this many times in a row is left without a position.
 constexpr int secondPassAttempts = 10;
 
@@ -104,19 +109,29 @@ void GoogleMapsGraphicsView::createLayoutWithAddresses(const std::string& addres
   int counter = 0;
   bool advance = true;
   node current;
+  QString comment;
+  QElapsedTimer sinceRefresh;
+  sinceRefresh.start();
+  auto refreshOverlay = [&](bool now) {
+    if (!now && sinceRefresh.elapsed() < overlayRefreshMs) return;
+    progressProxy->setProgress(counter, n);
+    progressProxy->setComment(comment);
+    sinceRefresh.restart();
+  };
   while (true) {
     if (advance && next >= nodes.size()) break;
     if (progressProxy->cancelRequested() || run.stopRequested()) break;
     if (advance) {
       current = nodes[next++];
-      progressProxy->setProgress(++counter, n);
+      ++counter;
     }
     advance = true;
     if (!graph->isElement(current)) continue;  // deleted while the run processed events
     const std::string address = unquoted(addresses->getNodeValue(current));
     if (address.empty()) continue;
     const QString text = QString::fromUtf8(address.c_str(), int(address.size()));
-    progressProxy->setComment(QStringLiteral("Retrieving latitude and longitude for address : \n") + text);
+    comment = QStringLiteral("Retrieving latitude and longitude for address : \n") + text;
+    refreshOverlay(false);
     if (!nodeLatLng.count(current)) {
       const std::string status = googleMaps->getLatLngForAddress(text, position, true);
       if (!run.sceneAlive()) return;
@@ -125,6 +140,7 @@ void GoogleMapsGraphicsView::createLayoutWithAddresses(const std::string& addres
       } else if (status == "MULTIPLE_RESULTS") {
         deferred.emplace_back(current, address);
       } else if (status == "ZERO_RESULTS") {
+        refreshOverlay(true);
         progressProxy->setVisible(false);
         QMessageBox::warning(nullptr, QStringLiteral("Geolocalisation failed"),
                              QStringLiteral("No results were found for address : \n") + text, QMessageBox::Ok,
@@ -132,6 +148,7 @@ void GoogleMapsGraphicsView::createLayoutWithAddresses(const std::string& addres
         if (!run.sceneAlive()) return;
         progressProxy->setVisible(true);
       } else {
+        refreshOverlay(true);
         progressProxy->frameColor = Qt::red;
         progressProxy->setComment(QStringLiteral("Geocoding requests limit reached. \n Waiting 3,5 seconds ..."));
         scene()->update(QRectF());
@@ -144,6 +161,7 @@ void GoogleMapsGraphicsView::createLayoutWithAddresses(const std::string& addres
     QCoreApplication::processEvents();
     if (!run.sceneAlive()) return;
   }
+  refreshOverlay(true);
   progressProxy->setVisible(false);
 
   // Second pass: the user picks among the results of each ambiguous address. A refused request
