@@ -19,7 +19,8 @@
 //   - rings around a pole are closed along the pole and everything is clipped to
 //     |lat| <= LAT_LIMIT (85.05°, inside the Mercator limit), so Antarctica ends with a
 //     straight edge along -85.05°;
-//   - no ring spans more than 180° of longitude (Antarctica is cut at -90°, 0° and 90°).
+//   - no edge of a ring jumps more than 180° of longitude: a ring may be wide (Eurasia,
+//     Antarctica), but none wraps round the back of the world.
 // Rings that do not touch ±180° or the latitude limit keep the source's vertices exactly, so
 // neighbouring countries still share identical border vertices.
 //
@@ -27,7 +28,7 @@
 
 const path = require('path');
 const topojson = require('topojson-client');
-const { orient, clipHalfPlane, closeRing, ringSpan } = require('./geometry');
+const { orient, clipHalfPlane, closeRing } = require('./geometry');
 
 const LAT_LIMIT = 85.05;
 const RESOLUTIONS = ['110m', '50m', '10m'];
@@ -126,21 +127,10 @@ function flatPolygon(rawPolygon) {
         p.length > 2 && p[3] === k ? [p[2], p[1]] : [p[0] - 360 * k, p[1]])));
     }
   }
-  // Clipping has oriented the pieces it made; orient the untouched ones too.
-  return result.map(orient).flatMap(splitWide);
-}
-
-function splitWide(polygon) {
-  if (ringSpan(polygon[0], 0) <= 180) return [polygon];
-  let parts = [polygon];
-  for (const lon of [-90, 0, 90]) {
-    parts = parts.flatMap(poly => {
-      if (ringSpan(poly[0], 0) <= 90) return [poly];
-      return [...clipHalfPlane(poly, { axis: 0, value: lon, keep: -1 }),
-              ...clipHalfPlane(poly, { axis: 0, value: lon, keep: 1 })];
-    });
-  }
-  return parts;
+  // Clipping has oriented the pieces it made; orient the untouched ones too. A ring may span
+  // more than 180° of longitude (Eurasia, Antarctica closed along the latitude limit): drawn
+  // flat it is still right, and cutting it would draw a seam through its outline.
+  return result.map(orient);
 }
 
 function flatPolygons(geometry) {

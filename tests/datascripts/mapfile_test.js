@@ -70,14 +70,16 @@ test('lines are point lines or id-only separators; ids ascend from 1, each conti
 test('rings are drawable in the Mercator plane', () => {
   for (const [k, ring] of rings.entries()) {
     assert.ok(ring.points.length >= 3, `ring ${k} (id ${ring.id}) has ${ring.points.length} points`);
-    let lo = Infinity, hi = -Infinity;
+    let previous = null;
     for (const [lat, lon] of ring.points) {
       assert.ok(Math.abs(lat) < Math.PI / 2, `ring ${k}: latitude ${lat}`);
       assert.ok(Math.abs(lat) <= LAT_LIMIT * Math.PI / 180 + 1e-6, `ring ${k}: latitude ${lat} beyond the Mercator square`);
       assert.ok(Math.abs(lon) <= Math.PI, `ring ${k}: longitude ${lon}`);
-      lo = Math.min(lo, lon); hi = Math.max(hi, lon);
+      // a ring may be wide (Eurasia), but no edge wraps round the back of the world
+      if (previous !== null)
+        assert.ok(Math.abs(lon - previous) <= Math.PI, `ring ${k} (id ${ring.id}): an edge jumps ${Math.abs(lon - previous)} rad`);
+      previous = lon;
     }
-    assert.ok(hi - lo <= Math.PI, `ring ${k} (id ${ring.id}) spans ${hi - lo} rad of longitude`);
   }
 });
 

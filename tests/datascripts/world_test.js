@@ -3,7 +3,6 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { loadWorld, LAT_LIMIT } = require('../../data/lib/world');
-const { ringSpan } = require('../../data/lib/geometry');
 const { random, locator } = require('./helpers');
 
 // [case, lon, lat, country or null for open sea]
@@ -65,7 +64,12 @@ for (const resolution of ['110m', '50m', '10m']) {
         for (const ring of poly) {
           assert.ok(ring.length >= 4, `${c.name}: ring of ${ring.length} points`);
           assert.deepEqual(ring[0], ring[ring.length - 1], `${c.name}: ring not closed`);
-          assert.ok(ringSpan(ring, 0) <= 180, `${c.name}: ring spans ${ringSpan(ring, 0)}° of longitude`);
+          for (let i = 1; i < ring.length; i++) {
+            // Antarctica closes along the latitude limit, which is a straight line when flat.
+            const alongLimit = [ring[i], ring[i - 1]].every(p => Math.abs(Math.abs(p[1]) - LAT_LIMIT) < 1e-9);
+            const jump = Math.abs(ring[i][0] - ring[i - 1][0]);
+            assert.ok(jump <= 180 || alongLimit, `${c.name}: an edge jumps ${jump}° of longitude`);
+          }
           for (const [lon, lat] of ring) {
             assert.ok(Number.isFinite(lon) && lon >= -180 && lon <= 180, `${c.name}: longitude ${lon}`);
             assert.ok(Number.isFinite(lat) && Math.abs(lat) <= LAT_LIMIT, `${c.name}: latitude ${lat}`);
