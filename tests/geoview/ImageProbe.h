@@ -1,8 +1,11 @@
 #pragma once
 // Finding drawn marks in screenshots: the centre of the pixels of one colour near a place.
 
+#include <QGLWidget>
+#include <QGraphicsView>
 #include <QImage>
 #include <QPointF>
+#include <QtTest>
 
 namespace imageprobe {
 
@@ -22,6 +25,14 @@ bool blobCentre(const QImage& image, QPointF around, int radius, int minCount, P
   if (count < minCount) return false;
   centre = QPointF(sx / count, sy / count);
   return true;
+}
+
+// What a graphics view with an OpenGL viewport shows: drawn on screen into the viewport and read
+// back from it. A resized window needs a moment before its new buffer can be drawn.
+inline QImage grabViewport(QGraphicsView* view) {
+  QTest::qWait(20);
+  view->viewport()->repaint();
+  return static_cast<QGLWidget*>(view->viewport())->grabFrameBuffer();
 }
 
 }  // namespace imageprobe

@@ -124,11 +124,7 @@ void ViewTypeSwitchTest::cleanupTestCase() {
   delete view;
 }
 
-QImage ViewTypeSwitchTest::screenshot() {
-  QTest::qWait(20);
-  scene->viewport()->repaint();
-  return static_cast<QGLWidget*>(scene->viewport())->grabFrameBuffer();
-}
+QImage ViewTypeSwitchTest::screenshot() { return imageprobe::grabViewport(scene); }
 
 void ViewTypeSwitchTest::firstGlobeDisplayFacesNullIslandNorthUp() {
   view->viewTypeChanged("Globe");

@@ -97,13 +97,7 @@ void MapAlignmentTest::cleanupTestCase() {
   delete view;
 }
 
-QImage MapAlignmentTest::screenshot() {
-  // Drawn on screen into the OpenGL viewport and read back from it; a resized window needs a
-  // moment before its new buffer can be drawn.
-  QTest::qWait(20);
-  scene->viewport()->repaint();
-  return static_cast<QGLWidget*>(scene->viewport())->grabFrameBuffer();
-}
+QImage MapAlignmentTest::screenshot() { return imageprobe::grabViewport(scene); }
 
 void MapAlignmentTest::nodesLieOverTheirPlaces_data() {
   QTest::addColumn<QString>("type");
