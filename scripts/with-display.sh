@@ -17,6 +17,11 @@ if [ ! -s "$dir/display" ]; then
   rm -rf "$dir"
   exit 1
 fi
+# Qt wants a private runtime folder; one that lives as long as the display will do.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  mkdir -m 700 "$dir/runtime"
+  export XDG_RUNTIME_DIR="$dir/runtime"
+fi
 DISPLAY=":$(cat "$dir/display")" "$@"
 status=$?
 kill "$server" 2>/dev/null
