@@ -38,6 +38,9 @@ function europeanCapitals(log = () => {}) {
     data: {
       name: c.name, country: c.countryName, address: `${c.name}, ${c.countryName}`,
       latitude: c.lat, longitude: c.lon, population: c.population,
+      // Node sizes are in plane units (half a degree): 2.5 makes a capital a few pixels wide
+      // on the first view of Europe, where the host's default of 1 is hard to see.
+      viewSize: '(2.5,2.5,2.5)',
     },
   }));
   const edges = nearestEdges(capitals, 3).map(([a, b, km]) => ({
@@ -48,6 +51,7 @@ function europeanCapitals(log = () => {}) {
       { name: 'name', type: 'string' }, { name: 'country', type: 'string' },
       { name: 'address', type: 'string' }, { name: 'latitude', type: 'double' },
       { name: 'longitude', type: 'double' }, { name: 'population', type: 'int' },
+      { name: 'viewSize', type: 'string' },
     ],
     edgeKeys: [{ name: 'distance', type: 'double' }],
     nodes, edges,

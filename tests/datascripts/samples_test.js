@@ -88,7 +88,7 @@ const place = (g, id) => ({ lat: num(g, id, 'latitude'), lon: num(g, id, 'longit
 // [file, node range, edge range, largest size in bytes, declared node keys]
 const files = [
   ['european-capitals.graphml', [45, 55], [80, 160], 2e6,
-    'name:string country:string address:string latitude:double longitude:double population:int'],
+    'name:string country:string address:string latitude:double longitude:double population:int viewSize:string'],
   ['world-airports.graphml', [2500, 4000], [12000, 25000], 4e6,
     'name:string city:string country:string iata:string latitude:double longitude:double altitude:int'],
   ['european-cities-addresses.graphml', [180, 220], [200, 400], 2e6, 'name:string address:string'],
