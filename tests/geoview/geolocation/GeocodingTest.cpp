@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "geoview/LiveView.h"
 #include "geoview/geolocation/AddressSelectionDialog.h"
 #include "geoview/geolocation/GeolocalisationConfigWidget.h"
 #include "geoview/geolocation/ProgressWidget.h"
@@ -105,18 +106,17 @@ class GeocodingTest : public QObject {
 
  private:
   void run(Graph& g, bool createLatLng = false);
+  geotest::LiveView* live = nullptr;
   GoogleMapsView* view = nullptr;
   GoogleMapsGraphicsView* scene = nullptr;
   QStringList log;
 };
 
 void GeocodingTest::initTestCase() {
-  view = new GoogleMapsView(nullptr);
-  view->setupUi();
-  scene = view->getGoogleMapsGraphicsView();
-  scene->resize(800, 600);
-  scene->show();
-  QVERIFY(QTest::qWaitForWindowExposed(scene));
+  live = new geotest::LiveView();
+  view = live->view;
+  scene = live->scene;
+  QVERIFY(live->exposed);
   scene->getGoogleMaps()->setStatementLog(&log);
 }
 
@@ -126,10 +126,7 @@ void GeocodingTest::init() {
   log.clear();
 }
 
-void GeocodingTest::cleanupTestCase() {
-  delete view;
-  delete scene;
-}
+void GeocodingTest::cleanupTestCase() { delete live; }
 
 void GeocodingTest::run(Graph& g, bool createLatLng) {
   view->setGraph(&g);

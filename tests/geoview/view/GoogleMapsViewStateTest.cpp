@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "TestUtils.h"
+#include "geoview/LiveView.h"
 #include "geoview/geolocation/GeolocalisationConfigWidget.h"
 #include "geoview/polygons/GoogleMapsViewConfigWidget.h"
 #include "geoview/view/GoogleMapsGraphicsView.h"
@@ -26,19 +27,10 @@ Q_DECLARE_METATYPE(orv::Color)
 namespace {
 
 struct ViewUnderTest {
-  GoogleMapsView* view;
-  explicit ViewUnderTest(Graph* g) : view(new GoogleMapsView(nullptr)) {
-    view->setupUi();
-    view->graphicsView()->resize(640, 480);
-    view->graphicsView()->show();
-    view->setGraph(g);
-  }
-  ~ViewUnderTest() {
-    QGraphicsView* scene = view->graphicsView();
-    delete view;
-    delete scene;  // takes its graphics scene with it
-  }
-  GoogleMapsGraphicsView* scene() const { return view->getGoogleMapsGraphicsView(); }
+  geotest::LiveView live{QSize(640, 480)};
+  GoogleMapsView* view = live.view;
+  explicit ViewUnderTest(Graph* g) { view->setGraph(g); }
+  GoogleMapsGraphicsView* scene() const { return live.scene; }
   GoogleMapsViewConfigWidget* options() const {
     return qobject_cast<GoogleMapsViewConfigWidget*>(view->configurationWidgets()[1]);
   }

@@ -2,6 +2,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "geoview/LiveView.h"
 #include "geoview/view/GoogleMapsGraphicsView.h"
 #include "geoview/view/GoogleMapsView.h"
 #include "orvel/core/ColorProperty.h"
@@ -54,6 +55,7 @@ class PolygonMapLoadingTest : public QObject {
 
  private:
   Graph graph;
+  geotest::LiveView* live = nullptr;
   GoogleMapsView* view = nullptr;
   GoogleMapsGraphicsView* scene = nullptr;
 };
@@ -72,18 +74,13 @@ void PolygonMapLoadingTest::initTestCase() {
   colour->setNodeValue(node(0), Color(200, 10, 10, 255));
   colour->setNodeValue(node(1), Color(10, 200, 10, 255));
   border->setNodeValue(node(1), Color(1, 2, 3, 255));
-  view = new GoogleMapsView(nullptr);
-  view->setupUi();
-  scene = view->getGoogleMapsGraphicsView();
-  scene->resize(640, 480);
-  scene->show();
+  live = new geotest::LiveView(QSize(640, 480));
+  view = live->view;
+  scene = live->scene;
   view->setGraph(&graph);
 }
 
-void PolygonMapLoadingTest::cleanupTestCase() {
-  delete view;
-  delete scene;
-}
+void PolygonMapLoadingTest::cleanupTestCase() { delete live; }
 
 void PolygonMapLoadingTest::unreadableFilesSayWhichFile_data() {
   QTest::addColumn<bool>("poly");
