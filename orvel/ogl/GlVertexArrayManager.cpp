@@ -292,7 +292,7 @@ void GlVertexArrayManager::update() {
     }
   }
   if (computeAll || allNodes || allEdges || !dirtyNodes.empty() || !dirtyEdges.empty()) {
-    boxDirty = true;
+    summaryDirty = true;
     ++geomVersion;
   }
   computeAll = allNodes = allEdges = false;
@@ -313,10 +313,32 @@ const std::vector<unsigned>& GlVertexArrayManager::labelledNodes() {
 }
 
 BoundingBox GlVertexArrayManager::getBoundingBox() {
-  if (!boxDirty) return box;
-  boxDirty = false;
+  summarise();
+  return box;
+}
+
+float GlVertexArrayManager::maxNodeSize() {
+  summarise();
+  return maxSize;
+}
+
+unsigned GlVertexArrayManager::glyphsInUse() {
+  summarise();
+  return glyphs;
+}
+
+float GlVertexArrayManager::thinnestBorder() {
+  summarise();
+  return minBorder;
+}
+
+void GlVertexArrayManager::summarise() {
+  if (!summaryDirty) return;
+  summaryDirty = false;
   box.clear();
   maxSize = 0.f;
+  glyphs = 0;
+  minBorder = 0.f;
   float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
   bool any = false;
   Graph* g = input->getGraph();
@@ -332,6 +354,9 @@ BoundingBox GlVertexArrayManager::getBoundingBox() {
     lo[2] = std::min(lo[2], v.z - hd);
     hi[2] = std::max(hi[2], v.z + hd);
     maxSize = std::max(maxSize, std::max(v.w, v.h));
+    const int shape = int(v.shape);
+    glyphs |= 1u << shape;
+    if (v.borderWidth > 0 && shape != GlyphManager::Sphere && (minBorder == 0 || v.borderWidth < minBorder)) minBorder = v.borderWidth;
   }
   for (const EdgeVertex& v : edges) {
     any = true;
@@ -343,12 +368,6 @@ BoundingBox GlVertexArrayManager::getBoundingBox() {
     hi[2] = std::max(hi[2], v.z);
   }
   if (any) box = BoundingBox(Coord(lo[0], lo[1], lo[2]), Coord(hi[0], hi[1], hi[2]));
-  return box;
-}
-
-float GlVertexArrayManager::maxNodeSize() {
-  getBoundingBox();
-  return maxSize;
 }
 
 bool GlVertexArrayManager::upload() {

@@ -65,6 +65,10 @@ class GlVertexArrayManager {
   // Box of the drawn nodes (with their sizes) and edges; largest node extent (world units).
   BoundingBox getBoundingBox();
   float maxNodeSize();
+  // The glyph ids of the nodes, a bit per id; the thinnest border of a glyph that has one
+  // (spheres have none), 0 when none has.
+  unsigned glyphsInUse();
+  float thinnestBorder();
   // Grows whenever positions, sizes or edge geometry change.
   quint64 geometryVersion() const { return geomVersion; }
 
@@ -80,6 +84,7 @@ class GlVertexArrayManager {
   void markNode(unsigned id, bool geometry);
   void markEdge(unsigned id);
   void releaseBuffers();
+  void summarise();
 
   GlGraphInputData* input;
   std::vector<NodeVertex> nodes;
@@ -99,9 +104,12 @@ class GlVertexArrayManager {
   unsigned nodeVbo = 0, edgeVbo = 0;
   std::size_t nodeVboSize = 0, edgeVboSize = 0;
 
-  bool boxDirty = true;
+  // What summarise() finds out, recomputed after any change.
+  bool summaryDirty = true;
   BoundingBox box;
   float maxSize = 0.f;
+  unsigned glyphs = 0;
+  float minBorder = 0.f;
   quint64 geomVersion = 1;
 };
 

@@ -11,6 +11,8 @@ namespace orv {
 
 class GlyphManager {
  public:
+  enum Id { Circle, Square, Triangle, Diamond, Sphere, Cube, Count };
+
   static GlyphManager& getInst();
 
   // The id of the glyph of that name; -1 for an unknown name.

@@ -36,16 +36,6 @@ const Color green(0, 200, 0, 255);
 const Color blue(0, 0, 255, 255);
 const Color black(0, 0, 0, 255);
 
-// A 2-D camera on the layer showing the plane box (0, 0)-(w, h): one world unit per pixel,
-// world y up, screen y down.
-void fitPlane(orv::GlScene* scene, const std::string& layer, float w, float h) {
-  auto* cam = new orv::Camera(scene, false);
-  cam->setEyes(Coord(0.f, 0.f, 10.f));
-  scene->getLayer(layer)->setCamera(cam);
-  orv::GlSceneZoomAndPan zp(scene, orv::BoundingBox(Coord(0.f, 0.f, 0.f), Coord(w, h, 0.f)), layer, 1, true, std::sqrt(1.6));
-  zp.zoomAndPanAnimationStep(1);
-}
-
 std::vector<Coord> square(float x0, float y0, float x1, float y1) {
   return {Coord(x0, y0, 0.f), Coord(x1, y0, 0.f), Coord(x1, y1, 0.f), Coord(x0, y1, 0.f)};
 }
@@ -68,7 +58,7 @@ void GlSceneRenderTest::graphAndPolygon() {
   orv::GlScene* scene = widget.getScene();
   scene->setBackgroundColor(white);
   scene->createLayer("Main");
-  fitPlane(scene, "Main", 400, 300);
+  ogltest::fitPlane(scene, "Main", 400, 300);
 
   // A square ring with a square hole, the hole given clockwise, the ring counter-clockwise.
   std::vector<std::vector<Coord>> rings = {square(20, 20, 140, 140), square(60, 60, 100, 100)};
@@ -128,7 +118,7 @@ void GlSceneRenderTest::labelsCanBeSwitchedOff() {
   orv::GlScene* scene = widget.getScene();
   scene->setBackgroundColor(white);
   scene->createLayer("Main");
-  fitPlane(scene, "Main", 200, 100);
+  ogltest::fitPlane(scene, "Main", 200, 100);
   orv::Graph g;
   const orv::node n = g.addNode();
   auto* composite = new orv::GlGraphComposite(&g);
