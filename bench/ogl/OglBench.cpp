@@ -1,12 +1,17 @@
 // Frame time of the graph renderer against the bare floor of this machine: one glDrawArrays
 // of as many points and one of as many lines, same sizes, same viewport. Also pick times.
 //
+// The software renderer's speed swings with the load of a shared machine, so frames and floor
+// are timed in alternating rounds and each figure is the median of its rounds; a frame ends
+// with a flush, as a buffer swap would end it.
+//
 // Run under a display (xvfb-run -a -s "-screen 0 1600x1200x24" bench/bench_ogl).
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QOpenGLFramebufferObject>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -47,29 +52,58 @@ void buildGraph(orv::Graph& g, orv::GlGraphComposite& c, unsigned n, float spaci
   }
 }
 
+// Milliseconds a frame, over a run of frames after a few that warm the caches up.
 double timeFrames(const std::function<void()>& frame) {
   for (int i = 0; i < 3; ++i) frame();  // uploads, shader variants
   glFinish();
   QElapsedTimer t;
   t.start();
-  for (int i = 0; i < frames; ++i) frame();
+  for (int i = 0; i < frames; ++i) {
+    frame();
+    glFlush();
+  }
   glFinish();
   return t.nsecsElapsed() / 1e6 / frames;
 }
 
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Median frame times of several drawings, timed in turn round after round.
+std::vector<double> timeRounds(int rounds, const std::vector<std::function<void()>>& drawings) {
+  std::vector<std::vector<double>> times(drawings.size());
+  for (int r = 0; r < rounds; ++r)
+    for (std::size_t i = 0; i < drawings.size(); ++i) times[i].push_back(timeFrames(drawings[i]));
+  std::vector<double> medians;
+  for (const auto& t : times) medians.push_back(median(t));
+  return medians;
+}
+
 // The floor: the same points and lines from plain vertex buffers, no per-element data.
-double floorFrame(orv::GlVertexArrayManager* m, const orv::Camera& cam, float pointSize) {
-  QOpenGLFunctions* f = orv::detail::glf();
-  std::vector<float> points, lines;
-  for (const auto& v : m->nodeVertices()) points.insert(points.end(), {v.x, v.y, v.z});
-  for (const auto& v : m->edgeVertices()) lines.insert(lines.end(), {v.x, v.y, v.z});
-  GLuint vbo[2];
-  f->glGenBuffers(2, vbo);
-  f->glBindBuffer(GL_ARRAY_BUFFER, vbo[0]);
-  f->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(points.size() * 4), points.data(), GL_STATIC_DRAW);
-  f->glBindBuffer(GL_ARRAY_BUFFER, vbo[1]);
-  f->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(lines.size() * 4), lines.data(), GL_STATIC_DRAW);
-  const double ms = timeFrames([&] {
+class Floor {
+ public:
+  Floor(orv::GlVertexArrayManager* m, const orv::Camera& camera, float pointSize) : cam(camera), size(pointSize) {
+    std::vector<float> points, lines;
+    for (const auto& v : m->nodeVertices()) points.insert(points.end(), {v.x, v.y, v.z});
+    for (const auto& v : m->edgeVertices()) lines.insert(lines.end(), {v.x, v.y, v.z});
+    pointCount = GLsizei(points.size() / 3);
+    lineVertices = GLsizei(lines.size() / 3);
+    QOpenGLFunctions* f = orv::detail::glf();
+    f->glGenBuffers(2, vbo);
+    f->glBindBuffer(GL_ARRAY_BUFFER, vbo[0]);
+    f->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(points.size() * 4), points.data(), GL_STATIC_DRAW);
+    f->glBindBuffer(GL_ARRAY_BUFFER, vbo[1]);
+    f->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(lines.size() * 4), lines.data(), GL_STATIC_DRAW);
+    f->glBindBuffer(GL_ARRAY_BUFFER, 0);
+  }
+  Floor(const Floor&) = delete;
+  Floor& operator=(const Floor&) = delete;
+  ~Floor() { orv::detail::glf()->glDeleteBuffers(2, vbo); }
+
+  void draw() const {
+    QOpenGLFunctions* f = orv::detail::glf();
     glViewport(0, 0, width, height);
     glClearColor(1, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -78,18 +112,22 @@ double floorFrame(orv::GlVertexArrayManager* m, const orv::Camera& cam, float po
     glColor3f(0.5f, 0.5f, 0.5f);
     f->glBindBuffer(GL_ARRAY_BUFFER, vbo[1]);
     glVertexPointer(3, GL_FLOAT, 0, nullptr);
-    glDrawArrays(GL_LINES, 0, GLsizei(lines.size() / 3));
+    glDrawArrays(GL_LINES, 0, lineVertices);
     glColor3f(1.f, 0.4f, 0.4f);
-    glPointSize(pointSize);
+    glPointSize(size);
     f->glBindBuffer(GL_ARRAY_BUFFER, vbo[0]);
     glVertexPointer(3, GL_FLOAT, 0, nullptr);
-    glDrawArrays(GL_POINTS, 0, GLsizei(points.size() / 3));
+    glDrawArrays(GL_POINTS, 0, pointCount);
     glDisableClientState(GL_VERTEX_ARRAY);
     f->glBindBuffer(GL_ARRAY_BUFFER, 0);
-  });
-  f->glDeleteBuffers(2, vbo);
-  return ms;
-}
+  }
+
+ private:
+  const orv::Camera& cam;
+  float size;
+  GLuint vbo[2] = {0, 0};
+  GLsizei pointCount = 0, lineVertices = 0;
+};
 
 }  // namespace
 
@@ -119,20 +157,25 @@ int main(int argc, char** argv) {
     QElapsedTimer t;
     t.start();
     composite->getInputData()->getGlVertexArrayManager()->setHaveToComputeAll(true);
-    const double frame = timeFrames([&] { scene.draw(); });
+    scene.draw();
+    const Floor bare(composite->getInputData()->getGlVertexArrayManager(), cam, std::max(1.f, px));
+    const int rounds = n <= 10000u ? 15 : n <= 100000u ? 7 : 3;
+    const std::vector<double> times = timeRounds(rounds, {[&] { scene.draw(); }, [&] { bare.draw(); }});
+    const double frame = times[0], floor = times[1];
     if (qEnvironmentVariableIsSet("OGL_BENCH_PARTS")) {
-      composite->renderingParameters().setDisplayNodes(false);
-      const double edgesOnly = timeFrames([&] { scene.draw(); });
-      composite->renderingParameters().setDisplayNodes(true);
-      composite->renderingParameters().setDisplayEdges(false);
-      const double nodesOnly = timeFrames([&] { scene.draw(); });
-      composite->renderingParameters().setDisplayNodes(false);
-      const double empty = timeFrames([&] { scene.draw(); });
-      composite->renderingParameters().setDisplayEdges(true);
-      composite->renderingParameters().setDisplayNodes(true);
-      std::printf("  parts: edges only %.2f ms, nodes only %.2f ms, neither %.2f ms\n", edgesOnly, nodesOnly, empty);
+      orv::GlGraphRenderingParameters& p = composite->renderingParameters();
+      auto drawWith = [&](bool nodes, bool edges) {
+        return [&scene, &p, nodes, edges] {
+          p.setDisplayNodes(nodes);
+          p.setDisplayEdges(edges);
+          scene.draw();
+        };
+      };
+      const std::vector<double> parts = timeRounds(rounds, {drawWith(false, true), drawWith(true, false), drawWith(false, false)});
+      p.setDisplayNodes(true);
+      p.setDisplayEdges(true);
+      std::printf("  parts: edges only %.2f ms, nodes only %.2f ms, neither %.2f ms\n", parts[0], parts[1], parts[2]);
     }
-    const double floor = floorFrame(composite->getInputData()->getGlVertexArrayManager(), cam, std::max(1.f, px));
     // Picks: the first builds the screen index, the next ones use it.
     std::mt19937 rng(7);
     orv::SelectedEntity picked;
