@@ -1,120 +1,157 @@
 #include "orvel/ogl/GlLabelAtlas.h"
 
-#include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "orvel/ogl/GlFunctions.h"
 
 namespace orv {
-
-namespace {
-
-const int firstRange[2] = {32, 126};
-const int secondRange[2] = {160, 255};
-
-QFont labelFont() {
-  QFont font("DejaVu Sans");
-  font.setPixelSize(12);
-  font.setStyleStrategy(QFont::PreferAntialias);
-  return font;
-}
-
-}  // namespace
 
 GlLabelAtlas& GlLabelAtlas::getInst() {
   static GlLabelAtlas atlas;
   return atlas;
 }
 
-GlLabelAtlas::GlLabelAtlas() {
-  const QFont font = labelFont();
+GlLabelAtlas::GlLabelAtlas() : font("DejaVu Sans") {
+  font.setPixelSize(12);
+  font.setStyleStrategy(QFont::PreferAntialias);
   const QFontMetricsF fm(font);
   cellHeight = int(std::ceil(fm.height())) + 2;
   ascent = int(std::ceil(fm.ascent())) + 1;
-  std::vector<int> codes;
-  for (int c = firstRange[0]; c <= firstRange[1]; ++c) codes.push_back(c);
-  for (int c = secondRange[0]; c <= secondRange[1]; ++c) codes.push_back(c);
-  atlasWidth = 512;
-  // Lay the characters out in rows, then paint them.
-  std::vector<std::pair<int, int>> at;
-  int x = 0, y = 0;
-  for (int c : codes) {
-    const int w = int(std::ceil(fm.horizontalAdvance(QChar(c)))) + 2;
-    if (x + w > atlasWidth) {
-      x = 0;
-      y += cellHeight;
+}
+
+QString GlLabelAtlas::fitted(const QString& text) const {
+  const QFontMetricsF fm(font);
+  if (fm.horizontalAdvance(text) + 2 <= pageSize) return text;
+  return fm.elidedText(text, Qt::ElideRight, pageSize - 4);
+}
+
+float GlLabelAtlas::textWidth(const QString& text) const { return float(QFontMetricsF(font).horizontalAdvance(fitted(text))); }
+
+GlLabelAtlas::Slot GlLabelAtlas::place(const QString& text) {
+  auto it = placed.constFind(text);
+  if (it != placed.constEnd()) return *it;
+  const QString shown = fitted(text);
+  // A pixel of margin on each side keeps the linear filter off the neighbours.
+  const int width = std::min(pageSize, int(std::ceil(QFontMetricsF(font).horizontalAdvance(shown))) + 2);
+  for (;;) {
+    if (current == pages.size()) {
+      if (pages.size() == std::size_t(maxPages)) return Slot();
+      pages.emplace_back();
+      pages.back().alpha.assign(std::size_t(pageSize) * pageSize, 0);
     }
-    at.emplace_back(x, y);
-    x += w;
+    Page& p = pages[current];
+    if (p.rowX + width > pageSize) {
+      p.rowX = 0;
+      p.rowY += cellHeight;
+    }
+    if (p.rowY + cellHeight <= pageSize) break;
+    ++current;
   }
-  atlasHeight = 1;
-  while (atlasHeight < y + cellHeight) atlasHeight *= 2;
-  QImage image(atlasWidth, atlasHeight, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
+  Page& page = pages[current];
+  Slot slot;
+  slot.page = int(current);
+  slot.x = page.rowX;
+  slot.y = page.rowY;
+  slot.width = width;
+  page.rowX += width;
+
+  QImage picture(width, cellHeight, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::transparent);
   {
-    QPainter p(&image);
-    p.setFont(font);
-    p.setPen(Qt::white);
-    for (std::size_t i = 0; i < codes.size(); ++i) p.drawText(QPointF(at[i].first + 1, at[i].second + ascent), QString(QChar(codes[i])));
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QPointF(1, ascent), shown);
   }
-  const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-  pixels.assign(rgba.constBits(), rgba.constBits() + std::size_t(rgba.sizeInBytes()));
-  for (std::size_t i = 0; i < codes.size(); ++i) {
-    const float adv = float(fm.horizontalAdvance(QChar(codes[i])));
-    const float gx = float(at[i].first), gy = float(at[i].second);
-    glyphs.push_back({gx / atlasWidth, gy / atlasHeight, (gx + adv + 2) / atlasWidth, (gy + cellHeight) / atlasHeight, adv});
+  for (int y = 0; y < cellHeight; ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    unsigned char* out = &page.alpha[std::size_t(slot.y + y) * pageSize + std::size_t(slot.x)];
+    for (int x = 0; x < width; ++x) out[x] = static_cast<unsigned char>(qAlpha(line[x]));
   }
+  page.dirtyLo = std::min(page.dirtyLo, slot.y);
+  page.dirtyHi = std::max(page.dirtyHi, slot.y + cellHeight);
+  placed.insert(text, slot);
+  return slot;
 }
 
-int GlLabelAtlas::glyphIndex(ushort u) const {
-  if (u >= firstRange[0] && u <= firstRange[1]) return u - firstRange[0];
-  if (u >= secondRange[0] && u <= secondRange[1]) return (firstRange[1] - firstRange[0] + 1) + (u - secondRange[0]);
-  return '?' - firstRange[0];
+void GlLabelAtlas::clearPages() {
+  placed.clear();
+  for (Page& p : pages) {
+    std::fill(p.alpha.begin(), p.alpha.end(), 0);
+    p.rowX = p.rowY = 0;
+    p.dirtyLo = 0;
+    p.dirtyHi = pageSize;
+  }
+  current = 0;
 }
 
-float GlLabelAtlas::textWidth(const QString& text) const {
-  float w = 0;
-  for (QChar ch : text) w += glyphs[glyphIndex(ch.unicode())].advance;
-  return w;
-}
-
-void GlLabelAtlas::ensureTexture() {
-  if (texture) return;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, atlasWidth, atlasHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  glBindTexture(GL_TEXTURE_2D, 0);
+void GlLabelAtlas::upload(Page& page) {
+  if (!page.texture) {
+    glGenTextures(1, &page.texture);
+    glBindTexture(GL_TEXTURE_2D, page.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, pageSize, pageSize, 0, GL_ALPHA, GL_UNSIGNED_BYTE, page.alpha.data());
+  } else if (page.dirtyLo < page.dirtyHi) {
+    glBindTexture(GL_TEXTURE_2D, page.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, page.dirtyLo, pageSize, page.dirtyHi - page.dirtyLo, GL_ALPHA, GL_UNSIGNED_BYTE,
+                    &page.alpha[std::size_t(page.dirtyLo) * pageSize]);
+  }
+  page.dirtyLo = pageSize;
+  page.dirtyHi = 0;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
 void GlLabelAtlas::begin() { batch.clear(); }
 
 void GlLabelAtlas::addText(const std::string& utf8, float x, float y, const Color& c) {
-  const QString text = QString::fromStdString(utf8);
-  float pen = std::round(x - textWidth(text) / 2);
-  const float top = std::round(y - cellHeight / 2.f);
-  for (QChar ch : text) {
-    const Glyph& g = glyphs[glyphIndex(ch.unicode())];
-    const float w = g.advance + 2;
-    const LabelVertex quad[4] = {{pen, top, g.u0, g.v0, {c.r, c.g, c.b, c.a}},
-                                 {pen + w, top, g.u1, g.v0, {c.r, c.g, c.b, c.a}},
-                                 {pen + w, top + cellHeight, g.u1, g.v1, {c.r, c.g, c.b, c.a}},
-                                 {pen, top + cellHeight, g.u0, g.v1, {c.r, c.g, c.b, c.a}}};
-    batch.insert(batch.end(), quad, quad + 4);
-    pen += g.advance;
-  }
+  batch.push_back({QString::fromStdString(utf8), x, y, c});
 }
 
 void GlLabelAtlas::end(int w, int h) {
   if (batch.empty()) return;
-  ensureTexture();
+  // The pictures of this frame's labels; when the pages are full, they start again with these only.
+  std::vector<Slot> at(batch.size());
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    at[i] = place(batch[i].text);
+    if (at[i].page < 0) {
+      clearPages();
+      for (std::size_t k = 0; k < batch.size(); ++k) at[k] = place(batch[k].text);
+      break;
+    }
+  }
+  struct LabelVertex {
+    float x, y, u, v;
+    unsigned char color[4];
+  };
+  std::map<int, std::vector<LabelVertex>> quads;  // by page
+  const float unit = 1.f / pageSize;
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    const Slot& s = at[i];
+    if (s.page < 0) continue;  // more labels at once than the pages hold
+    const Label& l = batch[i];
+    const float left = std::round(l.x - s.width / 2.f), top = std::round(l.y - cellHeight / 2.f);
+    const float u0 = s.x * unit, v0 = s.y * unit, u1 = (s.x + s.width) * unit, v1 = (s.y + cellHeight) * unit;
+    const Color& c = l.color;
+    const LabelVertex quad[4] = {{left, top, u0, v0, {c.r, c.g, c.b, c.a}},
+                                 {left + s.width, top, u1, v0, {c.r, c.g, c.b, c.a}},
+                                 {left + s.width, top + cellHeight, u1, v1, {c.r, c.g, c.b, c.a}},
+                                 {left, top + cellHeight, u0, v1, {c.r, c.g, c.b, c.a}}};
+    auto& list = quads[s.page];
+    list.insert(list.end(), quad, quad + 4);
+  }
+  batch.clear();
+  if (quads.empty()) return;
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
   glLoadIdentity();
@@ -125,15 +162,20 @@ void GlLabelAtlas::end(int w, int h) {
   glPushAttrib(GL_ENABLE_BIT);
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, texture);
+  // An alpha texture: the colour is the label's, the coverage the picture's.
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
   glEnableClientState(GL_COLOR_ARRAY);
-  glVertexPointer(2, GL_FLOAT, sizeof(LabelVertex), &batch[0].x);
-  glTexCoordPointer(2, GL_FLOAT, sizeof(LabelVertex), &batch[0].u);
-  glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(LabelVertex), batch[0].color);
-  glDrawArrays(GL_QUADS, 0, GLsizei(batch.size()));
+  for (auto& [index, list] : quads) {
+    Page& page = pages[std::size_t(index)];
+    upload(page);
+    glBindTexture(GL_TEXTURE_2D, page.texture);
+    glVertexPointer(2, GL_FLOAT, sizeof(LabelVertex), &list[0].x);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(LabelVertex), &list[0].u);
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(LabelVertex), list[0].color);
+    glDrawArrays(GL_QUADS, 0, GLsizei(list.size()));
+  }
   glDisableClientState(GL_COLOR_ARRAY);
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);
@@ -143,7 +185,6 @@ void GlLabelAtlas::end(int w, int h) {
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
   glPopMatrix();
-  batch.clear();
 }
 
 }  // namespace orv

@@ -1,9 +1,14 @@
 #pragma once
-// Screen-space text drawn from one texture holding the printable Latin-1 characters.
+// Screen-space labels, each drawn from a picture of its whole text as Qt lays it out: any
+// script, right-to-left text, combining marks and fonts that stand in for missing characters.
 //
-// begin(), then addText() per label (centred on a widget pixel), then end() draws them all
-// with one call over the viewport. Characters outside the atlas show as '?'.
+// begin(), then addText() per label (centred on a widget pixel), then end() draws them all,
+// one call per texture page. A label's picture is made the first time it is drawn and kept
+// in alpha-only pages of 1024 x 1024 pixels; when the pages are full, the pictures the frame
+// does not need are dropped. A label wider than a page is cut short with an ellipsis.
 
+#include <QFont>
+#include <QHash>
 #include <QString>
 
 #include <string>
@@ -21,30 +26,46 @@ class GlLabelAtlas {
   void addText(const std::string& utf8, float x, float y, const Color& color);
   void end(int viewportWidth, int viewportHeight);
 
-  // Width of a text in pixels.
+  // Width of a label in pixels, as it is drawn; the font and the height of every label.
   float textWidth(const QString& text) const;
+  const QFont& labelFont() const { return font; }
   int lineHeight() const { return cellHeight; }
+
+  static constexpr int pageSize = 1024;
+  static constexpr int maxPages = 16;
+  // Pages made so far (they are reused, never freed).
+  int pageCount() const { return int(pages.size()); }
 
  private:
   GlLabelAtlas();
-  void ensureTexture();
-  int glyphIndex(ushort unicode) const;
+  struct Slot {
+    int page = -1;
+    int x = 0, y = 0, width = 0;
+  };
+  struct Page {
+    std::vector<unsigned char> alpha;  // pageSize x pageSize coverage
+    unsigned texture = 0;
+    int rowX = 0, rowY = 0;           // where the next picture goes
+    int dirtyLo = pageSize, dirtyHi = 0;  // rows to upload
+  };
+  struct Label {
+    QString text;
+    float x, y;
+    Color color;
+  };
+  QString fitted(const QString& text) const;
+  // The slot of a text, painting it when new; a slot with no page when the pages are full.
+  Slot place(const QString& text);
+  void clearPages();
+  static void upload(Page& page);
 
-  struct Glyph {
-    float u0, v0, u1, v1;  // texture box
-    float advance;
-  };
-  std::vector<Glyph> glyphs;  // code points 32..126 then 160..255
+  QFont font;
+  QHash<QString, Slot> placed;
+  std::vector<Page> pages;
+  std::size_t current = 0;  // the page being filled
+  std::vector<Label> batch;
   int cellHeight = 14;
-  int ascent = 11;
-  int atlasWidth = 0, atlasHeight = 0;
-  std::vector<unsigned char> pixels;  // RGBA
-  unsigned texture = 0;
-  struct LabelVertex {
-    float x, y, u, v;
-    unsigned char color[4];
-  };
-  std::vector<LabelVertex> batch;
+  int ascent = 11;  // of the baseline, from the top of a label
 };
 
 }  // namespace orv
