@@ -21,6 +21,7 @@
 #include "orvel/core/Graph.h"
 #include "orvel/core/LayoutProperty.h"
 #include "orvel/core/SizeProperty.h"
+#include "orvel/core/StringProperty.h"
 #include "orvel/ogl/Camera.h"
 #include "orvel/ogl/GlFunctions.h"
 #include "orvel/ogl/GlGraphComposite.h"
@@ -129,6 +130,28 @@ class Floor {
   GLsizei pointCount = 0, lineVertices = 0;
 };
 
+// Frames of 2,000 labelled nodes: the first paints every label's picture, the next reuse them.
+void labelFrames() {
+  orv::Graph g;
+  auto* composite = new orv::GlGraphComposite(&g);
+  buildGraph(g, *composite, 2000, 30.f, 4.f);
+  orv::StringProperty* labels = composite->getInputData()->getElementLabel();
+  for (orv::node n : g.nodes()) labels->setNodeValue(n, "Place number " + std::to_string(n.id));
+  orv::GlScene scene;
+  scene.setViewport(0, 0, width, height);
+  orv::GlLayer* layer = scene.createLayer("Main");
+  layer->setCamera(new orv::Camera(&scene, false));
+  layer->addGlEntity(composite, "Graph");
+  orv::GlSceneZoomAndPan(&scene, composite->getBoundingBox(), "Main", 1).zoomAndPanAnimationStep(1);
+  QElapsedTimer t;
+  t.start();
+  scene.draw();
+  glFinish();
+  const double first = t.nsecsElapsed() / 1e6;
+  const double next = timeRounds(5, {[&] { scene.draw(); }})[0];
+  std::printf("labels: 2000 on screen, first frame %.1f ms, next frames %.2f ms\n", first, next);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -191,6 +214,7 @@ int main(int argc, char** argv) {
                 frame / floor, build, pick, hits * 100 / picks);
     std::fflush(stdout);
   }
+  labelFrames();
   fbo.release();
   return 0;
 }
