@@ -132,7 +132,9 @@ void GlGraphComposite::drawNodes(const Camera& camera) {
     p->program->setUniformValue(p->perspective, perspective ? 1.f : 0.f);
     p->program->setUniformValue(p->maxPoint, maxPoint);
   };
-  const int attributes = borders ? 5 : glyphs & (glyphs - 1) ? 5 : 3;
+  // Glyph ids and border widths come from the vertices only when the program reads them.
+  const bool oneGlyph = (glyphs & (glyphs - 1)) == 0;
+  const int attributes = borders || !oneGlyph ? 5 : 3;
   if (const GlNodeProgram* points = GlNodePrograms::glyphs(glyphs, borders, false)) {
     useProgram(points);
     glEnable(GL_POINT_SPRITE);
