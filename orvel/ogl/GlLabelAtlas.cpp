@@ -25,20 +25,28 @@ GlLabelAtlas::GlLabelAtlas() : font("DejaVu Sans") {
   ascent = int(std::ceil(fm.ascent())) + 1;
 }
 
-QString GlLabelAtlas::fitted(const QString& text) const {
+QString GlLabelAtlas::fitted(const QString& text, qreal* advance) const {
   const QFontMetricsF fm(font);
-  if (fm.horizontalAdvance(text) + 2 <= pageSize) return text;
-  return fm.elidedText(text, Qt::ElideRight, pageSize - 4);
+  *advance = fm.horizontalAdvance(text);
+  if (*advance + 2 <= pageSize) return text;
+  const QString cut = fm.elidedText(text, Qt::ElideRight, pageSize - 4);
+  *advance = fm.horizontalAdvance(cut);
+  return cut;
 }
 
-float GlLabelAtlas::textWidth(const QString& text) const { return float(QFontMetricsF(font).horizontalAdvance(fitted(text))); }
+float GlLabelAtlas::textWidth(const QString& text) const {
+  qreal advance = 0;
+  fitted(text, &advance);
+  return float(advance);
+}
 
 GlLabelAtlas::Slot GlLabelAtlas::place(const QString& text) {
   auto it = placed.constFind(text);
   if (it != placed.constEnd()) return *it;
-  const QString shown = fitted(text);
+  qreal advance = 0;
+  const QString shown = fitted(text, &advance);
   // A pixel of margin on each side keeps the linear filter off the neighbours.
-  const int width = std::min(pageSize, int(std::ceil(QFontMetricsF(font).horizontalAdvance(shown))) + 2);
+  const int width = std::min(pageSize, int(std::ceil(advance)) + 2);
   for (;;) {
     if (current == pages.size()) {
       if (pages.size() == std::size_t(maxPages)) return Slot();

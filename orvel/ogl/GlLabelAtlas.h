@@ -53,7 +53,8 @@ class GlLabelAtlas {
     float x, y;
     Color color;
   };
-  QString fitted(const QString& text) const;
+  // The text as drawn, cut short when wider than a page, and its advance in pixels.
+  QString fitted(const QString& text, qreal* advance) const;
   // The slot of a text, painting it when new; a slot with no page when the pages are full.
   Slot place(const QString& text);
   void clearPages();
