@@ -94,8 +94,8 @@ bool Gazetteer::read(const QByteArray& payload) {
     for (quint64 a = 0; a < aliases && !in.failed(); ++a)
       c.names << in.str();
     c.names.removeAll(QString());
-    c.latitude = in.svarint() / 1e4;
-    c.longitude = in.svarint() / 1e4;
+    c.latitude = double(in.svarint()) / 1e4;
+    c.longitude = double(in.svarint()) / 1e4;
     c.hasPosition = c.latitude != 0 || c.longitude != 0;
     countries << c;
   }
@@ -124,15 +124,16 @@ bool Gazetteer::read(const QByteArray& payload) {
   }
   for (Record& r : places)
     r.population = quint32(qMin<quint64>(in.varint(), 0xffffffffu));
+  // An integer divided by 1e4 is correctly rounded: the nearest double of the decimal text.
   qint64 last = 0;
   for (Record& r : places) {
     last += in.svarint();
-    r.latitude = float(last / 1e4);
+    r.latitude = double(last) / 1e4;
   }
   last = 0;
   for (Record& r : places) {
     last += in.svarint();
-    r.longitude = float(last / 1e4);
+    r.longitude = double(last) / 1e4;
   }
   if (in.failed())
     return false;
@@ -214,8 +215,8 @@ QString Gazetteer::formattedAddress(int record) const {
 GeocodedPlace Gazetteer::placeResult(int record) const {
   GeocodedPlace p;
   p.formattedAddress = formattedAddress(record);
-  p.latitude = double(places[record].latitude);
-  p.longitude = double(places[record].longitude);
+  p.latitude = places[record].latitude;
+  p.longitude = places[record].longitude;
   p.type = QStringLiteral("locality");
   return p;
 }

@@ -45,11 +45,13 @@ struct GeocodeResult {
 // Thread-safe once constructed (all lookups are const).
 class Gazetteer {
 public:
-  // A place of the gazetteer.
+  // A place of the gazetteer. The file holds positions in 1e-4 degrees; latitude and longitude
+  // are the nearest doubles of those four-decimal texts (404165 -> 40.4165), so that a position
+  // written out with the shortest round-trip text reads as the published decimals.
   struct Record {
     QString name;
-    float latitude = 0;
-    float longitude = 0;
+    double latitude = 0;
+    double longitude = 0;
     quint32 population = 0;
     quint16 country = 0;  // index into countries
     quint16 region = 0;   // index into regions

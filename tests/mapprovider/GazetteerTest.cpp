@@ -146,6 +146,23 @@ private slots:
     QCOMPARE(missed, 0);
   }
 
+  void positionsAreThePublishedDecimals() {
+    // The file holds 1e-4 degrees: every position must be the double of its four-decimal text,
+    // not a float widened to double (40.4165 would read 40.416500091552734).
+    const Gazetteer& g = Gazetteer::shared();
+    int widened = 0;
+    QString first;
+    for (int i = 0; i < g.records().size(); ++i) {
+      const Gazetteer::Record& r = g.records()[i];
+      for (double value : {r.latitude, r.longitude})
+        if (QString::number(value, 'f', 4).toDouble() != value && widened++ == 0)
+          first = QStringLiteral("%1: %2").arg(g.formattedAddress(i)).arg(value, 0, 'g', 17);
+    }
+    QVERIFY2(widened == 0, qPrintable(QStringLiteral("%1 coordinates, first %2").arg(widened).arg(first)));
+    for (const Gazetteer::Country& c : g.countryList())
+      QCOMPARE(QString::number(c.latitude, 'f', 4).toDouble(), c.latitude);
+  }
+
   void malformedFilesGiveAnEmptyGazetteer_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::newRow("empty") << QByteArray();
@@ -170,6 +187,11 @@ private slots:
     QCOMPARE(first.value(QStringLiteral("formatted_address")).toString(), QStringLiteral("Lyon, France"));
     const QJsonObject location = first.value(QStringLiteral("geometry")).toObject().value(QStringLiteral("location")).toObject();
     QVERIFY(qAbs(location.value(QStringLiteral("lat")).toDouble() - 45.75) < 0.05);
+    // Positions are written with the gazetteer's own decimals, the shortest text of the double.
+    mapprovider::GeocodeResult madrid;
+    madrid.status = QStringLiteral("OK");
+    madrid.results << mapprovider::GeocodedPlace{QStringLiteral("Madrid, Spain"), 40.4165, -3.7026, QStringLiteral("locality")};
+    QVERIFY2(Gazetteer::toJson(madrid).contains("{\"lat\":40.4165,\"lng\":-3.7026}"), Gazetteer::toJson(madrid).constData());
     QVERIFY(Gazetteer::isGeocodeJson(json));
     QVERIFY(Gazetteer::isGeocodeJson("{\"status\":\"ZERO_RESULTS\"}"));
     QVERIFY(!Gazetteer::isGeocodeJson("{\"results\":[]}"));
