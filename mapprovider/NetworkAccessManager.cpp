@@ -153,6 +153,7 @@ void NetworkAccessManager::renderTile(ProviderReply* reply, int type, int z, int
 void NetworkAccessManager::answerGeocode(ProviderReply* reply) {
   const QString address =
       QUrlQuery(reply->url()).queryItemValue(QStringLiteral("address"), QUrl::FullyDecoded);
+  reply->holdAnswer(config->takeGeocodeAnswerDelay());
   const QString refusal = config->admitGeocodeRequest(monotonicMs());
   if (!refusal.isEmpty()) {
     GeocodeResult refused;

@@ -24,7 +24,8 @@ class Settings;
 //
 // With an online tile template, tiles are fetched from it and rendered offline when that
 // fails; with an online geocoder, addresses are passed to it, and the gazetteer answers when
-// it fails. The geocoder's forced statuses and rate limit apply before either.
+// it fails. The geocoder's forced statuses and rate limit apply before either; a delay set in
+// the settings holds back whatever answer the request gets.
 //
 // Tiles are rendered on the manager's own worker threads; every reply finishes from the event
 // loop of the manager's thread.

@@ -43,8 +43,14 @@ void ProviderReply::fail(QNetworkReply::NetworkError code, const QString& messag
   announce();
 }
 
+void ProviderReply::holdAnswer(int ms) {
+  holdMs = qMax(0, ms);
+  heldSince.start();
+}
+
 void ProviderReply::announce() {
-  QTimer::singleShot(0, this, [this] {
+  const qint64 wait = holdMs > 0 ? qMax<qint64>(0, holdMs - heldSince.elapsed()) : 0;
+  QTimer::singleShot(int(wait), this, [this] {
     if (aborted)
       return;
     emit metaDataChanged();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QNetworkReply>
 
 namespace mapprovider {
@@ -21,6 +22,10 @@ public:
   // A network error without a body (for refused requests). Ignored once answered or aborted.
   void fail(QNetworkReply::NetworkError code, const QString& message);
 
+  // Holds back the announcement of the answer until `ms` milliseconds after this call (a slow
+  // service). Call before respond() or fail(); 0 or less: no delay.
+  void holdAnswer(int ms);
+
   bool isAnswered() const { return answered; }
 
   void abort() override;
@@ -38,6 +43,8 @@ private:
   qint64 offset = 0;
   bool answered = false;
   bool aborted = false;
+  QElapsedTimer heldSince;
+  int holdMs = 0;
 };
 
 } // namespace mapprovider

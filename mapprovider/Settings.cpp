@@ -147,6 +147,23 @@ QString Settings::admitGeocodeRequest(qint64 nowMs) {
   return QString();
 }
 
+bool Settings::delayGeocodeAnswers(int ms, int count) {
+  if (ms < 0 || count < 0)
+    return false;
+  answerDelay = count > 0 ? ms : 0;
+  delayedCount = count;
+  return true;
+}
+
+int Settings::takeGeocodeAnswerDelay() {
+  if (delayedCount <= 0)
+    return 0;
+  const int ms = answerDelay;
+  if (--delayedCount == 0)
+    answerDelay = 0;
+  return ms;
+}
+
 void Settings::addCommandLineOptions(QCommandLineParser& parser) {
   parser.addOption({QString::fromLatin1(hostOption),
                     QStringLiteral("Host name of the map provider (default %1).").arg(defaultProviderHost()),

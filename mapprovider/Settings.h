@@ -11,12 +11,13 @@ class QCommandLineParser;
 namespace mapprovider {
 
 // The settings of the offline map provider, in one place: the host it answers for, the online
-// services it may pass requests on to, and the geocoder's refusals for demonstrations and tests.
+// services it may pass requests on to, and the geocoder's refusals and delays for demonstrations
+// and tests.
 // Set by code or by the host application's command line (addCommandLineOptions /
 // applyCommandLine); never read from environment variables or files.
 //
-// It also keeps the provider-side state these settings govern (forced statuses still to give,
-// the requests the rate limit has counted), so every network access manager that shares one
+// It also keeps the provider-side state these settings govern (forced statuses and delays still
+// to give, the requests the rate limit has counted), so every network access manager that shares one
 // Settings shares one quota, as the pages of one service would.
 //
 // Setters validate their input: a rejected value leaves the setting unchanged and the setter
@@ -73,6 +74,17 @@ public:
   // empty text when the request is admitted. `nowMs` is a monotonic clock in milliseconds.
   QString admitGeocodeRequest(qint64 nowMs);
 
+  // The next `count` geocoding answers, whatever they are, are given `ms` milliseconds after
+  // their request arrived, as a slow service would give them. A count of 0 clears it; a
+  // negative count or delay is rejected.
+  bool delayGeocodeAnswers(int ms, int count);
+  int geocodeAnswerDelayMs() const { return answerDelay; }
+  int delayedGeocodeAnswerCount() const { return delayedCount; }
+
+  // Called by the provider once per geocoding request, at its arrival: how many milliseconds
+  // its answer is held back (0: none).
+  int takeGeocodeAnswerDelay();
+
   // Command-line options: --map-host, --map-tiles, --map-geocoder, --geocoder-rate-limit and
   // --geocoder-force-status STATUS[:COUNT].
   static void addCommandLineOptions(QCommandLineParser& parser);
@@ -87,6 +99,8 @@ private:
   int rateLimit = 0;
   QString forced;
   int forcedCount = 0;
+  int answerDelay = 0;
+  int delayedCount = 0;
   std::deque<qint64> admittedAt;
 };
 

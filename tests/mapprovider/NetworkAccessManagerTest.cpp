@@ -194,6 +194,40 @@ private slots:
     QCOMPARE(status(QStringLiteral("Lyon, France")), QStringLiteral("OVER_QUERY_LIMIT/0"));
   }
 
+  // A delayed answer is held back whatever it is; only the next `count` answers are.
+  void geocodingDelays() {
+    Settings settings;
+    NetworkAccessManager manager(&settings);
+    QVERIFY(settings.delayGeocodeAnswers(2000, 1));
+    QStringList finished;
+    auto request = [&](const QString& address) {
+      QUrl url = provider("/maps/api/geocode/json");
+      url.setQuery(QStringLiteral("address=") + address);
+      QNetworkReply* reply = manager.get(QNetworkRequest(url));
+      connect(reply, &QNetworkReply::finished, reply, [&finished, reply, address] {
+        const QJsonObject root = QJsonDocument::fromJson(reply->readAll()).object();
+        finished << address + QLatin1Char('/') + root.value("status").toString();
+      });
+      return reply;
+    };
+    QNetworkReply* late = request(QStringLiteral("Lyon"));
+    QNetworkReply* prompt = request(QStringLiteral("Qwxzv"));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 15000);
+    QCOMPARE(finished, (QStringList{"Qwxzv/ZERO_RESULTS", "Lyon/OK"}));
+    QCOMPARE(settings.delayedGeocodeAnswerCount(), 0);
+    // A request aborted while held back ends once, as aborted.
+    QVERIFY(settings.delayGeocodeAnswers(60000, 1));
+    QNetworkReply* aborted = request(QStringLiteral("Lyon"));
+    QSignalSpy ended(aborted, &QNetworkReply::finished);
+    aborted->abort();
+    QTRY_COMPARE(ended.count(), 1);
+    QCOMPARE(aborted->error(), QNetworkReply::OperationCanceledError);
+    QTest::qWait(50);
+    QCOMPARE(ended.count(), 1);
+    for (QNetworkReply* r : {late, prompt, aborted})
+      r->deleteLater();
+  }
+
   // Online services that cannot be reached: the offline answers stand in.
   void unreachableOnlineServices() {
     Settings settings;

@@ -127,6 +127,35 @@ private slots:
     QCOMPARE(s.admitGeocodeRequest(5000), QString());
   }
 
+  void delayedAnswers_data() {
+    QTest::addColumn<int>("ms");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("the next two") << 1500 << 2 << true;
+    QTest::newRow("no delay") << 0 << 3 << true;
+    QTest::newRow("negative delay") << -1 << 1 << false;
+    QTest::newRow("negative count") << 100 << -1 << false;
+  }
+  void delayedAnswers() {
+    QFETCH(int, ms);
+    QFETCH(int, count);
+    QFETCH(bool, accepted);
+    Settings s;
+    QCOMPARE(s.delayGeocodeAnswers(ms, count), accepted);
+    if (!accepted) {
+      QCOMPARE(s.delayedGeocodeAnswerCount(), 0);
+      QCOMPARE(s.takeGeocodeAnswerDelay(), 0);
+      return;
+    }
+    for (int i = 0; i < count; ++i)
+      QCOMPARE(s.takeGeocodeAnswerDelay(), ms);
+    QCOMPARE(s.takeGeocodeAnswerDelay(), 0);  // only the next `count` answers
+    QCOMPARE(s.delayedGeocodeAnswerCount(), 0);
+    QVERIFY(s.delayGeocodeAnswers(ms, 5));
+    QVERIFY(s.delayGeocodeAnswers(ms, 0));  // cleared
+    QCOMPARE(s.takeGeocodeAnswerDelay(), 0);
+  }
+
   void commandLine_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("accepted");
