@@ -32,6 +32,7 @@ const char* const tilesOption = "map-tiles";
 const char* const geocoderOption = "map-geocoder";
 const char* const rateOption = "geocoder-rate-limit";
 const char* const forceOption = "geocoder-force-status";
+const char* const delayOption = "geocoder-delay";
 
 } // namespace
 
@@ -180,6 +181,9 @@ void Settings::addCommandLineOptions(QCommandLineParser& parser) {
   parser.addOption({QString::fromLatin1(forceOption),
                     QStringLiteral("Answer the next COUNT geocoding requests (default 1) with STATUS."),
                     QStringLiteral("STATUS[:COUNT]")});
+  parser.addOption({QString::fromLatin1(delayOption),
+                    QStringLiteral("Give the next COUNT geocoding answers (default 1) MS milliseconds late."),
+                    QStringLiteral("MS[:COUNT]")});
 }
 
 bool Settings::applyCommandLine(const QCommandLineParser& parser, QString* errorMessage) {
@@ -191,6 +195,8 @@ bool Settings::applyCommandLine(const QCommandLineParser& parser, QString* error
   checked.rateLimit = rateLimit;
   checked.forced = forced;
   checked.forcedCount = forcedCount;
+  checked.answerDelay = answerDelay;
+  checked.delayedCount = delayedCount;
   auto fail = [errorMessage](const char* option, const QString& value) {
     if (errorMessage)
       *errorMessage = QStringLiteral("Invalid value for --%1: \"%2\"").arg(QLatin1String(option), value);
@@ -224,6 +230,14 @@ bool Settings::applyCommandLine(const QCommandLineParser& parser, QString* error
     if (!ok || count < 1 || !checked.forceStatus(v.left(colon < 0 ? v.size() : colon), count))
       return fail(forceOption, v);
   }
+  if (given(delayOption, &v)) {
+    const int colon = v.indexOf(QLatin1Char(':'));
+    bool okMs = false, okCount = true;
+    const int ms = v.left(colon < 0 ? v.size() : colon).toInt(&okMs);
+    const int count = colon >= 0 ? v.mid(colon + 1).toInt(&okCount) : 1;
+    if (!okMs || !okCount || count < 1 || !checked.delayGeocodeAnswers(ms, count))
+      return fail(delayOption, v);
+  }
   if (rateLimit != checked.rateLimit)
     admittedAt.clear();
   host = checked.host;
@@ -232,6 +246,8 @@ bool Settings::applyCommandLine(const QCommandLineParser& parser, QString* error
   rateLimit = checked.rateLimit;
   forced = checked.forced;
   forcedCount = checked.forcedCount;
+  answerDelay = checked.answerDelay;
+  delayedCount = checked.delayedCount;
   return true;
 }
 

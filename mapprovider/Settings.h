@@ -85,8 +85,8 @@ public:
   // its answer is held back (0: none).
   int takeGeocodeAnswerDelay();
 
-  // Command-line options: --map-host, --map-tiles, --map-geocoder, --geocoder-rate-limit and
-  // --geocoder-force-status STATUS[:COUNT].
+  // Command-line options: --map-host, --map-tiles, --map-geocoder, --geocoder-rate-limit,
+  // --geocoder-force-status STATUS[:COUNT] and --geocoder-delay MS[:COUNT].
   static void addCommandLineOptions(QCommandLineParser& parser);
   // Applies the options present; on a bad value changes nothing and returns false with a
   // message naming the option.

@@ -201,6 +201,35 @@ private slots:
     QCOMPARE(s.forcedStatus(), forced);
     QCOMPARE(s.forcedStatusCount(), forcedCount);
   }
+
+  void delayOnTheCommandLine_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<int>("ms");
+    QTest::addColumn<int>("count");
+    QTest::newRow("once") << "1500" << true << 1500 << 1;
+    QTest::newRow("several") << "200:3" << true << 200 << 3;
+    QTest::newRow("not a number") << "soon" << false << 0 << 0;
+    QTest::newRow("negative") << "-5" << false << 0 << 0;
+    QTest::newRow("no answer to delay") << "200:0" << false << 0 << 0;
+    QTest::newRow("bad count") << "200:x" << false << 0 << 0;
+  }
+  void delayOnTheCommandLine() {
+    QFETCH(QString, value);
+    QFETCH(bool, accepted);
+    QFETCH(int, ms);
+    QFETCH(int, count);
+    QCommandLineParser parser;
+    Settings::addCommandLineOptions(parser);
+    QVERIFY(parser.parse(QStringList{"app", "--geocoder-delay", value}));
+    Settings s;
+    QString message;
+    QCOMPARE(s.applyCommandLine(parser, &message), accepted);
+    if (!accepted)
+      QVERIFY2(message.contains(QLatin1String("--geocoder-delay")), qPrintable(message));
+    QCOMPARE(s.geocodeAnswerDelayMs(), ms);
+    QCOMPARE(s.delayedGeocodeAnswerCount(), count);
+  }
 };
 
 QTEST_GUILESS_MAIN(SettingsTest)
