@@ -15,20 +15,22 @@ namespace orv {
 std::string GoogleMaps::getLatLngForAddress(const QString& address, std::pair<double, double>& latLng,
                                             bool skipMultipleResults) {
   QPointer<GoogleMaps> self(this);
-  evaluate(mappage::codeAddressStatement(address));
+  // Every statement below names this request, so that the answer of one given up on earlier,
+  // should it still arrive, is never read as this one's.
+  const qlonglong request = mappage::readRequestNumber(evaluate(mappage::codeAddressStatement(address)));
 
   // The page's callback arrives from the event loop. A page without a map never answers, so the
   // wait ends after geocodingReplyTimeoutMs with the empty status, which callers treat as a
   // refusal (pause and retry).
   QElapsedTimer waited;
   waited.start();
-  while (!evaluate(mappage::geocodingDoneStatement()).toBool()) {
+  while (!evaluate(mappage::geocodingDoneStatement(request)).toBool()) {
     if (waited.elapsed() > geocodingReplyTimeoutMs) return std::string();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!self) return std::string();
   }
 
-  const unsigned count = evaluate(mappage::geocodingResultCountStatement()).toUInt();
+  const unsigned count = evaluate(mappage::geocodingResultCountStatement(request)).toUInt();
   if (count >= 2 && skipMultipleResults) return "MULTIPLE_RESULTS";
 
   int chosen = 0;
@@ -38,7 +40,7 @@ std::string GoogleMaps::getLatLngForAddress(const QString& address, std::pair<do
     addressDialog->clearList();
     addressDialog->setBaseAddress(address);
     for (unsigned i = 0; i < count; ++i)
-      addressDialog->addResultToList(evaluate(mappage::geocodingResultAddressStatement(int(i))).toString());
+      addressDialog->addResultToList(evaluate(mappage::geocodingResultAddressStatement(int(i), request)).toString());
     addressDialogProxy->setVisible(true);
     const int result = addressDialog->exec();
     if (!self) return std::string();
@@ -48,9 +50,9 @@ std::string GoogleMaps::getLatLngForAddress(const QString& address, std::pair<do
     if (overlayWasShown) progressProxy->setVisible(true);
   }
 
-  const QVariant position = evaluate(mappage::geocodingResultLatLngStatement(chosen));
+  const QVariant position = evaluate(mappage::geocodingResultLatLngStatement(chosen, request));
   if (!position.isNull()) latLng = mappage::readPair(position);
-  return evaluate(mappage::geocodingStatusStatement()).toString().toStdString();
+  return evaluate(mappage::geocodingStatusStatement(request)).toString().toStdString();
 }
 
 }  // namespace orv

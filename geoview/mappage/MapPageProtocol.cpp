@@ -1,5 +1,7 @@
 #include "geoview/mappage/MapPageProtocol.h"
 
+#include <cmath>
+
 namespace orv::mappage {
 
 QString real(double value) { return QString("%1").arg(value); }
@@ -56,15 +58,25 @@ QString codeAddressStatement(const QString& address) {
   return QStringLiteral("codeAddress(") + stringLiteral(address) + QStringLiteral(")");
 }
 
-QString geocodingDoneStatement() { return QStringLiteral("geocodingDone()"); }
-QString geocodingResultCountStatement() { return QStringLiteral("getGeocodingNumberOfResults()"); }
-QString geocodingResultAddressStatement(int index) {
-  return QString("getGeocodingResultAddress(%1)").arg(integer(index));
+qlonglong readRequestNumber(const QVariant& reply) {
+  bool ok = false;
+  const double n = reply.toDouble(&ok);
+  return ok && n >= 1 && n <= 9007199254740992.0 && n == std::floor(n) ? qlonglong(n) : 0;
 }
-QString geocodingResultLatLngStatement(int index) {
-  return QString("getGeocodingResultLatLng(%1)").arg(integer(index));
+
+QString geocodingDoneStatement(qlonglong request) { return QString("geocodingDone(%1)").arg(integer(request)); }
+QString geocodingResultCountStatement(qlonglong request) {
+  return QString("getGeocodingNumberOfResults(%1)").arg(integer(request));
 }
-QString geocodingStatusStatement() { return QStringLiteral("getGeocodingStatus()"); }
+QString geocodingResultAddressStatement(int index, qlonglong request) {
+  return QString("getGeocodingResultAddress(%1, %2)").arg(integer(index), integer(request));
+}
+QString geocodingResultLatLngStatement(int index, qlonglong request) {
+  return QString("getGeocodingResultLatLng(%1, %2)").arg(integer(index), integer(request));
+}
+QString geocodingStatusStatement(qlonglong request) {
+  return QString("getGeocodingStatus(%1)").arg(integer(request));
+}
 QString getZoomStatement() { return QStringLiteral("map.getZoom();"); }
 QString setZoomStatement(int zoom) { return QString("map.setZoom(%1);").arg(integer(zoom)); }
 QString getCenterStatement() { return QStringLiteral("map.getCenter().toString();"); }

@@ -29,12 +29,26 @@ QString setCenterStatement(double latitude, double longitude);
 QString pixelForLatLngStatement(double latitude, double longitude);
 QString latLngForPixelStatement(int x, int y);
 QString worldWidthStatement();
+// Geocoding. "codeAddress(LITERAL)" starts a request and replies with its number (1, 2, ...
+// in the page's life; readRequestNumber). The page keeps the answer of the last request started
+// only and drops any later callback of an earlier one, so a request given up on can never end
+// the next one with its own answer. The reading statements name the request:
+//   "geocodingDone(N)"                    true once request N has its answer
+//   "getGeocodingNumberOfResults(N)"      its result count (0 when N is not answered)
+//   "getGeocodingResultAddress(I, N)"     result I's formatted address (null when not answered)
+//   "getGeocodingResultLatLng(I, N)"      result I's pair reply (null when not answered)
+//   "getGeocodingStatus(N)"               its status name (undefined when not answered)
+// Each of them answers for request N only, and as if it had no answer for any other number.
+// The same functions without N ("geocodingDone()", "getGeocodingResultLatLng(0)", ...) read
+// the last request's state as it stands, as earlier versions of the page did.
 QString codeAddressStatement(const QString& address);
-QString geocodingDoneStatement();
-QString geocodingResultCountStatement();
-QString geocodingResultAddressStatement(int index);
-QString geocodingResultLatLngStatement(int index);
-QString geocodingStatusStatement();
+// The number codeAddress replied; 0 when the page failed (no geocoder yet), which no request has.
+qlonglong readRequestNumber(const QVariant& reply);
+QString geocodingDoneStatement(qlonglong request);
+QString geocodingResultCountStatement(qlonglong request);
+QString geocodingResultAddressStatement(int index, qlonglong request);
+QString geocodingResultLatLngStatement(int index, qlonglong request);
+QString geocodingStatusStatement(qlonglong request);
 QString getZoomStatement();
 QString setZoomStatement(int zoom);
 QString getCenterStatement();

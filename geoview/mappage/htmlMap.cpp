@@ -46,6 +46,7 @@ function init(lat, lng) {
   geocoder.results = null;
   geocoder.done = false;
   geocoder.requestStatus = null;
+  geocoder.request = 0;
 }
 
 function setMapBounds(latLngArray) {
@@ -57,7 +58,12 @@ function setMapBounds(latLngArray) {
   map.fitBounds(latLngBounds);
 }
 
-function geocodeResult(results, status) {
+// Every request gets a number, and the page keeps the answer of the last request started only:
+// the answer of a request given up on, arriving late, is dropped rather than taken for the
+// next request's. The reading functions take the number (without it they read the last
+// request's state as it stands) and answer for that request only, once its callback has run.
+function geocodeResult(results, status, request) {
+  if (request !== undefined && request !== geocoder.request) return;
   if (status == google.maps.GeocoderStatus.OK) {
     geocoder.results = results;
   }
@@ -66,39 +72,45 @@ function geocodeResult(results, status) {
 }
 
 function codeAddress(address) {
+  var request = ++geocoder.request;
   geocoder.done = false;
   geocoder.results = null;
-  geocoder.geocode({'address': address}, geocodeResult);
+  geocoder.geocode({'address': address}, function(results, status) {
+    geocodeResult(results, status, request);
+  });
+  return request;
 }
 
-function geocodingDone() {
-  return geocoder.done;
+function geocodingAnswered(request) {
+  return request === undefined || (request === geocoder.request && geocoder.done);
 }
 
-function getGeocodingStatus() {
-  var s = geocoder.requestStatus;
-  if (s == google.maps.GeocoderStatus.OK) return "OK";
-  if (s == google.maps.GeocoderStatus.UNKNOWN_ERROR) return "UNKNOWN_ERROR";
-  if (s == google.maps.GeocoderStatus.OVER_QUERY_LIMIT) return "OVER_QUERY_LIMIT";
-  if (s == google.maps.GeocoderStatus.REQUEST_DENIED) return "REQUEST_DENIED";
-  if (s == google.maps.GeocoderStatus.INVALID_REQUEST) return "INVALID_REQUEST";
-  if (s == google.maps.GeocoderStatus.ZERO_RESULTS) return "ZERO_RESULTS";
-  if (s == google.maps.GeocoderStatus.ERROR) return "ERROR";
+function geocodingDone(request) {
+  return geocoder.done && geocodingAnswered(request);
 }
 
-function getGeocodingNumberOfResults() {
-  if (geocoder.results) return geocoder.results.length;
-  return 0;
+function getGeocodingStatus(request) {
+  if (!geocodingAnswered(request)) return;
+  var s = geocoder.requestStatus, S = google.maps.GeocoderStatus;
+  if (s == S.OK) return "OK";
+  if (s == S.UNKNOWN_ERROR) return "UNKNOWN_ERROR";
+  if (s == S.OVER_QUERY_LIMIT) return "OVER_QUERY_LIMIT";
+  if (s == S.REQUEST_DENIED) return "REQUEST_DENIED";
+  if (s == S.INVALID_REQUEST) return "INVALID_REQUEST";
+  if (s == S.ZERO_RESULTS) return "ZERO_RESULTS";
+  if (s == S.ERROR) return "ERROR";
 }
 
-function getGeocodingResultAddress(idx) {
-  if (geocoder.results) return geocoder.results[idx].formatted_address.toString();
-  return null;
+function getGeocodingNumberOfResults(request) {
+  return geocodingAnswered(request) && geocoder.results ? geocoder.results.length : 0;
 }
 
-function getGeocodingResultLatLng(idx) {
-  if (geocoder.results) return geocoder.results[idx].geometry.location.toString();
-  return null;
+function getGeocodingResultAddress(idx, request) {
+  return geocodingAnswered(request) && geocoder.results ? geocoder.results[idx].formatted_address.toString() : null;
+}
+
+function getGeocodingResultLatLng(idx, request) {
+  return geocodingAnswered(request) && geocoder.results ? geocoder.results[idx].geometry.location.toString() : null;
 }
 
 function switchToSatelliteView() {

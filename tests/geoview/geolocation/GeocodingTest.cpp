@@ -184,7 +184,7 @@ void GeocodingTest::zeroResultsLeaveThePositionAlone() {
   std::pair<double, double> p(1, 2);
   QCOMPARE(scene->getGoogleMaps()->getLatLngForAddress("Qwxzv Plorbnik", p, false), std::string("ZERO_RESULTS"));
   QCOMPARE(p, std::make_pair(1.0, 2.0));
-  QVERIFY(log.contains("getGeocodingResultLatLng(0)"));
+  QCOMPARE(log.filter(QRegularExpression("^getGeocodingResultLatLng\\(0, [1-9][0-9]*\\)$")).size(), 1);
 }
 
 void GeocodingTest::aPageThatNeverAnswersEndsTheWait() {

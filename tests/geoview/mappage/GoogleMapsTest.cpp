@@ -5,6 +5,7 @@
 
 #include "geoview/mappage/GoogleMaps.h"
 #include "geoview/mappage/MapPageProtocol.h"
+#include "mapprovider/Settings.h"
 #include "orvel/core/Graph.h"
 
 using orv::GoogleMaps;
@@ -46,6 +47,9 @@ class GoogleMapsTest : public QObject {
   void mercatorProjectionOfTheCentre();
   void addressLiteralReachesThePageUnchanged_data();
   void addressLiteralReachesThePageUnchanged();
+  void geocodedPositionsAreThePublishedDecimals_data();
+  void geocodedPositionsAreThePublishedDecimals();
+  void aLateAnswerIsNotTakenForTheNextAddress();
 
  private:
   GoogleMaps* maps = nullptr;
@@ -235,6 +239,55 @@ void GoogleMapsTest::addressLiteralReachesThePageUnchanged() {
       maps->page()->mainFrame()->evaluateJavaScript("(function(){ return " + orv::mappage::stringLiteral(address) + "; })()");
   QCOMPARE(back.toString(), address);
   QCOMPARE(maps->page()->mainFrame()->title(), title);
+}
+
+void GoogleMapsTest::geocodedPositionsAreThePublishedDecimals_data() {
+  // The offline gazetteer publishes positions with four decimals; through the page's geocoder
+  // and its replies they must arrive as exactly the double of that text.
+  QTest::addColumn<QString>("address");
+  QTest::addColumn<double>("latitude");
+  QTest::addColumn<double>("longitude");
+  QTest::newRow("Madrid") << "Madrid, Spain" << 40.4165 << -3.7026;
+  QTest::newRow("Berlin") << "Berlin, Germany" << 52.5244 << 13.4105;
+  QTest::newRow("south and east") << "Wellington, New Zealand" << -41.2866 << 174.7756;
+  QTest::newRow("south and west") << "Buenos Aires, Argentina" << -34.6131 << -58.3772;
+  QTest::newRow("near the antimeridian") << "Suva, Fiji" << -18.1416 << 178.4415;
+}
+
+void GoogleMapsTest::geocodedPositionsAreThePublishedDecimals() {
+  QFETCH(QString, address);
+  QFETCH(double, latitude);
+  QFETCH(double, longitude);
+  waitForMap(*maps);
+  std::pair<double, double> p(0, 0);
+  QCOMPARE(maps->getLatLngForAddress(address, p, true), std::string("OK"));
+  const QString got = QString("%1, %2").arg(p.first, 0, 'g', 17).arg(p.second, 0, 'g', 17);
+  QVERIFY2(p.first == latitude && p.second == longitude, qPrintable(got));
+}
+
+void GoogleMapsTest::aLateAnswerIsNotTakenForTheNextAddress() {
+  waitForMap(*maps);
+  mapprovider::Settings& settings = mapprovider::Settings::global();
+  // Both answers come 1.5 s late: the first request is given up on after 300 ms, and its answer
+  // arrives while the second one waits for its own.
+  QVERIFY(settings.delayGeocodeAnswers(1500, 2));
+  const int limit = maps->geocodingReplyTimeout();
+  maps->setGeocodingReplyTimeout(300);
+  std::pair<double, double> first(1, 2);
+  const std::string firstStatus = maps->getLatLngForAddress("Berlin, Germany", first, true);
+  maps->setGeocodingReplyTimeout(limit);
+  std::pair<double, double> second(1, 2);
+  const std::string secondStatus = maps->getLatLngForAddress("Madrid, Spain", second, true);
+  settings.delayGeocodeAnswers(0, 0);
+  QCOMPARE(firstStatus, std::string());
+  QCOMPARE(first, std::make_pair(1.0, 2.0));
+  QCOMPARE(secondStatus, std::string("OK"));
+  QVERIFY2(second == std::make_pair(40.4165, -3.7026),
+           qPrintable(QString("%1, %2").arg(second.first).arg(second.second)));
+  // The abandoned request's answer has come and gone; the page still holds the second one's.
+  QTest::qWait(200);
+  QCOMPARE(maps->page()->mainFrame()->evaluateJavaScript("getGeocodingResultAddress(0)").toString(),
+           QString("Madrid, Spain"));
 }
 
 QTEST_MAIN(GoogleMapsTest)

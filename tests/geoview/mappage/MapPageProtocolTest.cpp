@@ -13,6 +13,8 @@ class MapPageProtocolTest : public QObject {
   void statementsCarryTheNumberForms();
   void pairReplies_data();
   void pairReplies();
+  void pairRepliesKeepEveryDigit_data();
+  void pairRepliesKeepEveryDigit();
   void addressLiteralEscapesEverythingThatCouldEndIt_data();
   void addressLiteralEscapesEverythingThatCouldEndIt();
   void pageHostIsAPlainHostName();
@@ -44,8 +46,17 @@ void MapPageProtocolTest::statementsCarryTheNumberForms() {
   QCOMPARE(pushBoundsStatement(1.5, -2), QString("mapBounds.push(new google.maps.LatLng(1.5, -2));"));
   QCOMPARE(panByStatement(-30, 10), QString("map.panBy(-30, 10);"));
   QCOMPARE(setZoomStatement(20), QString("map.setZoom(20);"));
-  QCOMPARE(geocodingResultLatLngStatement(3), QString("getGeocodingResultLatLng(3)"));
   QCOMPARE(codeAddressStatement("Paris"), QString("codeAddress(\"Paris\")"));
+  // the reading statements name the request that codeAddress replied
+  QCOMPARE(geocodingDoneStatement(7), QString("geocodingDone(7)"));
+  QCOMPARE(geocodingResultCountStatement(7), QString("getGeocodingNumberOfResults(7)"));
+  QCOMPARE(geocodingResultAddressStatement(1, 7), QString("getGeocodingResultAddress(1, 7)"));
+  QCOMPARE(geocodingResultLatLngStatement(3, 12), QString("getGeocodingResultLatLng(3, 12)"));
+  QCOMPARE(geocodingStatusStatement(7), QString("getGeocodingStatus(7)"));
+  QCOMPARE(readRequestNumber(QVariant(3.0)), 3LL);
+  QCOMPARE(readRequestNumber(QVariant()), 0LL);  // the page had no geocoder
+  QCOMPARE(readRequestNumber(QVariant(QString("x"))), 0LL);
+  QCOMPARE(readRequestNumber(QVariant(2.5)), 0LL);
 }
 
 void MapPageProtocolTest::pairReplies_data() {
@@ -72,6 +83,37 @@ void MapPageProtocolTest::pairReplies() {
   const auto p = readPair(reply, skipBlank);
   QCOMPARE(p.first, first);
   QCOMPARE(p.second, second);
+}
+
+void MapPageProtocolTest::pairRepliesKeepEveryDigit_data() {
+  // The page writes numbers with as many digits as their double needs (up to 17); each must
+  // read back as exactly that double, never through single precision.
+  QTest::addColumn<QString>("reply");
+  QTest::addColumn<bool>("skipBlank");
+  QTest::addColumn<double>("first");
+  QTest::addColumn<double>("second");
+  QTest::newRow("15 digits") << "(48.8566140000000, 2.35222190000000)" << false << 48.856614 << 2.3522219;
+  QTest::newRow("16 digits") << "(-33.86881999999999, 151.2092955000001)" << false << -33.86881999999999
+                             << 151.2092955000001;
+  QTest::newRow("17 digits") << "(0.30000000000000004, 179.99999999999997)" << false << 0.30000000000000004
+                             << 179.99999999999997;
+  QTest::newRow("17 digits near the limits") << "(-89.999999999999986, -179.99999999999986)" << false
+                                             << -89.999999999999986 << -179.99999999999986;
+  QTest::newRow("17 digits with exponent") << "(1.2345678901234567e-7, 52.520006599999995)" << false
+                                           << 1.2345678901234567e-7 << 52.520006599999995;
+  QTest::newRow("pixel, 17 digits") << "(512.00000000000011, 384.49999999999994)" << true << 512.00000000000011
+                                    << 384.49999999999994;
+}
+
+void MapPageProtocolTest::pairRepliesKeepEveryDigit() {
+  QFETCH(QString, reply);
+  QFETCH(bool, skipBlank);
+  QFETCH(double, first);
+  QFETCH(double, second);
+  const auto p = readPair(QVariant(reply), skipBlank);
+  // Exact: QCOMPARE on doubles would forgive the last digits.
+  QVERIFY2(p.first == first, qPrintable(QString::number(p.first, 'g', 17)));
+  QVERIFY2(p.second == second, qPrintable(QString::number(p.second, 'g', 17)));
 }
 
 void MapPageProtocolTest::addressLiteralEscapesEverythingThatCouldEndIt_data() {
