@@ -285,7 +285,9 @@ void GeocodingTest::latitudeAndLongitudeAreCreatedForGeolocatedNodesOnly() {
   auto* lng = dynamic_cast<DoubleProperty*>(g.graph.getProperty("longitude"));
   QVERIFY(lat && lng);
   QVERIFY(lat->hasNonDefaultNodeValue(node(0)) && lng->hasNonDefaultNodeValue(node(0)));
-  QVERIFY(std::fabs(lat->getNodeValue(node(0)) - 48.21) < 0.2);
+  // stored as the gazetteer publishes it (48.2085, 16.3721), not a float widened to double
+  QVERIFY2(lat->getNodeValue(node(0)) == 48.2085 && lng->getNodeValue(node(0)) == 16.3721,
+           qPrintable(QString::number(lat->getNodeValue(node(0)), 'g', 17)));
   QVERIFY(!lat->hasNonDefaultNodeValue(node(1)) && !lat->hasNonDefaultNodeValue(node(2)));
 }
 
