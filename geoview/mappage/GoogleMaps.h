@@ -64,7 +64,8 @@ class GoogleMaps : public QWebView {
   // the user picks one in the address dialog (the first when the dialog is closed otherwise
   // than with Ok). latLng receives the chosen position and is left alone when the page gives
   // none. Returns the page's status: "OK", "ZERO_RESULTS", "OVER_QUERY_LIMIT", ..., or the empty
-  // text when the page names no status or does not answer within the reply time limit.
+  // text when the page names no status or does not answer within the reply time limit. Each
+  // call reads only its own request's answer: one that arrives after its call gave up is dropped.
   std::string getLatLngForAddress(const QString& address, std::pair<double, double>& latLng,
                                   bool skipMultipleResults);
   // How long getLatLngForAddress waits for the page's answer, in milliseconds.
