@@ -1,48 +1,13 @@
 #include "orvel/ogl/GlComplexPolygon.h"
 
-#include <GL/glu.h>
-
-#include <array>
-#include <deque>
+#include <algorithm>
 
 #include "orvel/ogl/Camera.h"
 #include "orvel/ogl/GlFunctions.h"
 #include "orvel/ogl/GlTextureManager.h"
-
-#ifndef CALLBACK
-#define CALLBACK
-#endif
+#include "orvel/ogl/PolygonTessellation.h"
 
 namespace orv {
-
-namespace {
-
-struct TessState {
-  std::vector<float>* out;
-  std::deque<std::array<double, 3>> extra;  // points made where rings cross
-  bool failed = false;
-};
-
-void CALLBACK onBegin(GLenum, void*) {}
-void CALLBACK onEdgeFlag(GLboolean, void*) {}  // its presence makes the tessellator emit triangles only
-void CALLBACK onEnd(void*) {}
-void CALLBACK onVertex(void* vertex, void* data) {
-  auto* s = static_cast<TessState*>(data);
-  const double* v = static_cast<const double*>(vertex);
-  s->out->push_back(float(v[0]));
-  s->out->push_back(float(v[1]));
-  s->out->push_back(float(v[2]));
-}
-void CALLBACK onCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* data) {
-  auto* s = static_cast<TessState*>(data);
-  s->extra.push_back({coords[0], coords[1], coords[2]});
-  *out = s->extra.back().data();
-}
-void CALLBACK onError(GLenum, void* data) { static_cast<TessState*>(data)->failed = true; }
-
-using TessCallback = void(CALLBACK*)();
-
-}  // namespace
 
 GlComplexPolygon::GlComplexPolygon(const std::vector<std::vector<Coord>>& rings, const Color& fill, const Color& line,
                                    int type, const std::string& texture)
@@ -50,7 +15,10 @@ GlComplexPolygon::GlComplexPolygon(const std::vector<std::vector<Coord>>& rings,
   setPolygonSides(rings);
 }
 
-GlComplexPolygon::~GlComplexPolygon() { releaseBuffers(); }
+GlComplexPolygon::~GlComplexPolygon() {
+  if (pending) pending->cancel();
+  releaseBuffers();
+}
 
 void GlComplexPolygon::releaseBuffers() {
   if (!fillVbo && !outlineVbo) return;
@@ -63,21 +31,26 @@ void GlComplexPolygon::releaseBuffers() {
 }
 
 void GlComplexPolygon::setPolygonSides(const std::vector<std::vector<Coord>>& rings) {
-  contours = rings;
+  if (contours && *contours == rings) return;
+  if (pending) pending->cancel();
+  pending.reset();
+  contours = std::make_shared<const std::vector<std::vector<Coord>>>(rings);
   boundingBox.clear();
-  for (const auto& r : contours)
+  for (const auto& r : *contours)
     for (const Coord& p : r) boundingBox.expand(p);
-  tessellated = false;
-  uploaded = false;
+  buildOutline();
+  triangles.clear();
+  fillUploaded = outlineUploaded = false;
+  bool area = false;
+  for (const auto& r : *contours) area = area || r.size() > 2;
+  if (area) pending = detail::PolygonTessellation::start(contours, [this] { tessellationFinished(); });
 }
 
-void GlComplexPolygon::tessellate() {
-  tessellated = true;
-  triangles.clear();
+void GlComplexPolygon::buildOutline() {
   outline.clear();
   dots.clear();
   auto push = [](std::vector<float>& v, const Coord& p) { v.insert(v.end(), {p[0], p[1], p[2]}); };
-  for (const auto& r : contours) {
+  for (const auto& r : *contours) {
     if (r.size() == 1) push(dots, r[0]);
     for (std::size_t i = 0; i + 1 < r.size(); ++i) {
       push(outline, r[i]);
@@ -88,58 +61,51 @@ void GlComplexPolygon::tessellate() {
       push(outline, r.front());
     }
   }
-  GLUtesselator* tess = gluNewTess();
-  if (!tess) return;
-  TessState state;
-  state.out = &triangles;
-  gluTessCallback(tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<TessCallback>(onBegin));
-  gluTessCallback(tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<TessCallback>(onVertex));
-  gluTessCallback(tess, GLU_TESS_END_DATA, reinterpret_cast<TessCallback>(onEnd));
-  gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<TessCallback>(onCombine));
-  gluTessCallback(tess, GLU_TESS_ERROR_DATA, reinterpret_cast<TessCallback>(onError));
-  gluTessCallback(tess, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<TessCallback>(onEdgeFlag));
-  gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
-  std::vector<std::array<double, 3>> points;
-  std::size_t total = 0;
-  for (const auto& r : contours)
-    if (r.size() > 2) total += r.size();
-  points.reserve(total);
-  gluTessBeginPolygon(tess, &state);
-  for (const auto& r : contours) {
-    if (r.size() < 3) continue;
-    gluTessBeginContour(tess);
-    for (const Coord& p : r) {
-      points.push_back({p[0], p[1], p[2]});
-      gluTessVertex(tess, points.back().data(), points.back().data());
-    }
-    gluTessEndContour(tess);
-  }
-  gluTessEndPolygon(tess);
-  gluDeleteTess(tess);
-  if (state.failed) triangles.clear();
-  triangles.resize(triangles.size() - triangles.size() % 9);
 }
 
+void GlComplexPolygon::takeTessellation() {
+  if (!pending) return;
+  triangles = pending->take();
+  pending->cancel();  // taken: nothing more to hear from it
+  pending.reset();
+  fillUploaded = false;
+}
+
+void GlComplexPolygon::tessellationFinished() {
+  takeTessellation();
+  requestRedraw();
+}
+
+bool GlComplexPolygon::isTessellated() const { return !pending || pending->isDone(); }
+
+void GlComplexPolygon::waitForTessellations() { detail::PolygonTessellation::waitForAll(); }
+
+std::size_t GlComplexPolygon::tessellationCount() { return detail::PolygonTessellation::runCount(); }
+
 const std::vector<float>& GlComplexPolygon::getTriangles() {
-  if (!tessellated) tessellate();
+  takeTessellation();
   return triangles;
 }
 
 void GlComplexPolygon::draw(float, Camera* camera) {
-  if (!tessellated) tessellate();
+  // Without an event loop nothing hands the result over: look for it here too.
+  if (pending && pending->isDone()) takeTessellation();
   QOpenGLFunctions* f = detail::glf();
   if (!f) return;
-  if (!uploaded) {
-    if (!fillVbo) f->glGenBuffers(1, &fillVbo);
-    if (!outlineVbo) f->glGenBuffers(1, &outlineVbo);
+  if (!fillVbo) f->glGenBuffers(1, &fillVbo);
+  if (!outlineVbo) f->glGenBuffers(1, &outlineVbo);
+  if (!fillUploaded && !pending) {
     f->glBindBuffer(GL_ARRAY_BUFFER, fillVbo);
     f->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(triangles.size() * sizeof(float)), triangles.data(), GL_STATIC_DRAW);
+    fillUploaded = true;
+  }
+  if (!outlineUploaded) {
     f->glBindBuffer(GL_ARRAY_BUFFER, outlineVbo);
     f->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(outline.size() * sizeof(float)), outline.data(), GL_STATIC_DRAW);
-    uploaded = true;
+    outlineUploaded = true;
   }
   glEnableClientState(GL_VERTEX_ARRAY);
-  if (filled && !triangles.empty() && fillColor.a > 0) {
+  if (filled && !pending && !triangles.empty() && fillColor.a > 0) {
     const bool textured = !textureName.empty() && GlTextureManager::getInst().activateTexture(textureName);
     if (textured) {
       // Planar mapping of the texture over the bounding box.
@@ -167,8 +133,12 @@ void GlComplexPolygon::draw(float, Camera* camera) {
       GlTextureManager::getInst().deactivateTexture();
     }
   }
-  if (outlined && outlineColor.a > 0) {
-    glColor4ub(outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a);
+  // While the fill is not ready its rings stand for it.
+  const bool lines = outlined && outlineColor.a > 0;
+  const bool standIn = !lines && pending && filled && fillColor.a > 0;
+  if (lines || standIn) {
+    const Color& c = lines ? outlineColor : fillColor;
+    glColor4ub(c.r, c.g, c.b, c.a);
     glLineWidth(outlineSize);
     if (!outline.empty()) {
       f->glBindBuffer(GL_ARRAY_BUFFER, outlineVbo);
@@ -196,7 +166,7 @@ bool GlComplexPolygon::pick(float x, float y, const Camera& camera, float& depth
   bool inside = false;
   float nearest = 1.f;
   std::vector<std::pair<float, float>> ring;
-  for (const auto& r : contours) {
+  for (const auto& r : *contours) {
     if (r.size() < 3) continue;
     ring.clear();
     for (const Coord& p : r) {

@@ -4,6 +4,8 @@
 #include <QOpenGLFramebufferObject>
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 
 #include "orvel/ogl/GlFunctions.h"
 
@@ -66,6 +68,18 @@ GlMainWidget::GlMainWidget(QWidget* parent, View* v) : QGLWidget(defaultFormat()
   setMouseTracking(true);
   // A hidden widget gets no resize events: the scene reads the size when it needs it.
   scene.setViewportSource([this] { return std::array<int, 4>{{0, 0, std::max(1, width()), std::max(1, height())}}; });
+  // Entities ask from the event loop (a finished polygon fill), often many at once: one redraw.
+  scene.setRedrawHandler([this] {
+    if (redrawQueued) return;
+    redrawQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          redrawQueued = false;
+          redraw();
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 GlMainWidget::~GlMainWidget() {
@@ -104,31 +118,49 @@ void GlMainWidget::initializeGL() {}
 void GlMainWidget::resizeGL(int, int) { syncViewport(); }
 
 void GlMainWidget::paintGL() {
-  syncViewport();
-  scene.setGlViewportOrigin(0, 0);
-  scene.draw();
+  try {
+    syncViewport();
+    scene.setGlViewportOrigin(0, 0);
+    scene.draw();
+  } catch (const std::bad_alloc& e) {
+    scene.skipFrame(e);
+  } catch (const std::length_error& e) {
+    scene.skipFrame(e);
+  }
 }
 
 QImage GlMainWidget::createPicture(int w, int h) {
   if (w <= 0) w = width();
   if (h <= 0) h = height();
   if (!detail::makeSharedContextCurrent()) return QImage();
-  QOpenGLFramebufferObjectFormat format;
-  format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-  format.setInternalTextureFormat(GL_RGBA8);
-  QOpenGLFramebufferObject fbo(w, h, format);
-  if (!fbo.isValid() || !fbo.bind()) return QImage();
   const auto source = scene.getViewportSource();
   const auto saved = scene.getViewport();
-  scene.setViewportSource(nullptr);
-  scene.setViewport(0, 0, w, h);
-  scene.setGlViewportOrigin(0, 0);
-  scene.draw();
-  glFinish();
-  fbo.release();
+  QImage picture;
+  try {
+    QOpenGLFramebufferObjectFormat format;
+    format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+    format.setInternalTextureFormat(GL_RGBA8);
+    QOpenGLFramebufferObject fbo(w, h, format);
+    if (!fbo.isValid() || !fbo.bind()) return QImage();
+    scene.setViewportSource(nullptr);
+    scene.setViewport(0, 0, w, h);
+    scene.setGlViewportOrigin(0, 0);
+    scene.draw();
+    glFinish();
+    fbo.release();
+    picture = fbo.toImage(true).convertToFormat(QImage::Format_ARGB32);
+  } catch (const std::bad_alloc& e) {
+    scene.skipFrame(e);
+    picture = QImage();
+    QOpenGLFramebufferObject::bindDefault();
+  } catch (const std::length_error& e) {
+    scene.skipFrame(e);
+    picture = QImage();
+    QOpenGLFramebufferObject::bindDefault();
+  }
   scene.setViewport(saved[0], saved[1], saved[2], saved[3]);
   scene.setViewportSource(source);
-  return fbo.toImage(true).convertToFormat(QImage::Format_ARGB32);
+  return picture;
 }
 
 }  // namespace orv

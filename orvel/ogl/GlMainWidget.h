@@ -47,7 +47,8 @@ class GlMainWidget : public QGLWidget {
   // (x, y), front-most first; graph elements are not listed.
   bool pickGlEntities(int x, int y, std::vector<SelectedEntity>& picked, GlLayer* layer = nullptr);
 
-  // The scene drawn offscreen at the given size (the widget's size when 0), with alpha.
+  // The scene drawn offscreen at the given size (the widget's size when 0), with alpha; null when
+  // there is no GL or not enough memory for the picture.
   QImage createPicture(int width = 0, int height = 0);
   // Sets the scene's viewport to the widget's size.
   void syncViewport();
@@ -64,6 +65,7 @@ class GlMainWidget : public QGLWidget {
  private:
   GlScene scene;
   View* view;
+  bool redrawQueued = false;
 };
 
 }  // namespace orv

@@ -10,6 +10,9 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <new>
+#include <stdexcept>
+
 #include "orvel/ogl/GlFunctions.h"
 #include "orvel/ogl/GlMainWidget.h"
 
@@ -64,7 +67,14 @@ void GlMainWidgetGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphi
   GlScene* scene = glMainWidget->getScene();
   const QPaintEngine::Type type = painter->paintEngine() ? painter->paintEngine()->type() : QPaintEngine::Raster;
   if (type != QPaintEngine::OpenGL2 && type != QPaintEngine::OpenGL) {
-    painter->drawImage(QPointF(0, 0), glMainWidget->createPicture(width, height));
+    // The picture may be too large for the memory left: the frame is skipped then.
+    try {
+      painter->drawImage(QPointF(0, 0), glMainWidget->createPicture(width, height));
+    } catch (const std::bad_alloc& e) {
+      scene->skipFrame(e);
+    } catch (const std::length_error& e) {
+      scene->skipFrame(e);
+    }
     redrawNeeded = false;
     return;
   }
@@ -95,7 +105,7 @@ void GlMainWidgetGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphi
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   scene->setGlViewportOrigin(target.x(), deviceHeight - target.y() - target.height());
-  scene->draw();
+  scene->draw();  // gives up by itself a frame that runs out of memory
   scene->setGlViewportOrigin(0, 0);
   glMatrixMode(GL_MODELVIEW);
   glPopMatrix();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <stdexcept>
 
 #include "orvel/ogl/Camera.h"
 #include "orvel/ogl/GlCPULODCalculator.h"
@@ -231,6 +233,33 @@ bool GlScene::setWithXML(const std::string& text, Graph*) {
 }
 
 void GlScene::draw() {
+  // A scene too large for the memory left (a vector of elements that cannot grow) must not end
+  // the program: the frame is given up and the next one tries again.
+  try {
+    drawLayers();
+  } catch (const std::bad_alloc& e) {
+    skipFrame(e);
+  } catch (const std::length_error& e) {
+    skipFrame(e);
+  }
+}
+
+void GlScene::skipFrame(const std::exception& e) {
+  // Whatever the entity that failed had bound or enabled must not leak into the next frame.
+  if (QOpenGLFunctions* f = detail::glf()) {
+    f->glUseProgram(0);
+    f->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  }
+  for (GLenum array : {GL_VERTEX_ARRAY, GL_COLOR_ARRAY, GL_NORMAL_ARRAY, GL_TEXTURE_COORD_ARRAY}) glDisableClientState(array);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  if (warnedOutOfMemory) return;
+  warnedOutOfMemory = true;
+  qWarning("Not enough memory to draw the scene (%s): the frame is skipped and the next one tries again.", e.what());
+}
+
+void GlScene::drawLayers() {
   QOpenGLFunctions* f = detail::glf();
   if (!f) return;
   const auto vp = getViewport();

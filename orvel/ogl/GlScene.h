@@ -2,6 +2,7 @@
 // A scene: ordered named layers, each with a camera, drawn in order over a background.
 
 #include <array>
+#include <exception>
 #include <functional>
 #include <string>
 #include <utility>
@@ -79,8 +80,22 @@ class GlScene {
   std::string getXMLOnlyForCameras() const;
   bool setWithXML(const std::string& text, Graph* graph);
 
-  // Draws every visible layer with the current OpenGL context.
+  // Draws every visible layer with the current OpenGL context. A frame that runs out of memory
+  // is skipped with a warning (once for the scene) and leaves the GL state as it found it; the
+  // next frame tries again.
   void draw();
+
+  // Gives up a frame that ran out of memory: unbinds and disables what a failed drawing may have
+  // left, and warns the first time for the scene. For the paths that draw the scene (widgets,
+  // items), which catch std::bad_alloc and std::length_error around their own work too.
+  void skipFrame(const std::exception& e);
+
+  // What the scene's entities call when their picture changed outside any drawing; the widget
+  // holding the scene answers with a redraw. Null (the default) does nothing.
+  void setRedrawHandler(std::function<void()> handler) { redrawHandler = std::move(handler); }
+  void requestRedraw() {
+    if (redrawHandler) redrawHandler();
+  }
 
   // Picking at the widget pixel (x, y), in the given layer or in all layers (null); see
   // GlMainWidget for the contract.
@@ -92,6 +107,7 @@ class GlScene {
   void entityAdded(GlLayer* layer, GlSimpleEntity* e);
   void entityRemoved(GlLayer* layer, GlSimpleEntity* e);
   void centerLayer(GlLayer* layer);
+  void drawLayers();
 
   std::vector<std::pair<std::string, GlLayer*>> layers;
   std::array<int, 4> viewport{{0, 0, 1, 1}};
@@ -102,6 +118,8 @@ class GlScene {
   GlCPULODCalculator* calculator;
   GlGraphComposite* graphComposite = nullptr;
   GlLayer* graphLayer = nullptr;
+  std::function<void()> redrawHandler;
+  bool warnedOutOfMemory = false;
 };
 
 }  // namespace orv

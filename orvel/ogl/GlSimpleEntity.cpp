@@ -5,6 +5,8 @@
 
 #include "orvel/ogl/Camera.h"
 #include "orvel/ogl/GlComposite.h"
+#include "orvel/ogl/GlLayer.h"
+#include "orvel/ogl/GlScene.h"
 
 namespace orv {
 
@@ -16,6 +18,16 @@ GlSimpleEntity::~GlSimpleEntity() {
 
 void GlSimpleEntity::addParent(GlComposite* c) {
   if (std::find(parents.begin(), parents.end(), c) == parents.end()) parents.push_back(c);
+}
+
+void GlSimpleEntity::requestRedraw() {
+  for (GlComposite* c : parents) {
+    if (GlLayer* layer = c->getLayer()) {
+      if (GlScene* scene = layer->getScene()) scene->requestRedraw();
+    } else {
+      c->requestRedraw();
+    }
+  }
 }
 
 void GlSimpleEntity::removeParent(GlComposite* c) { parents.erase(std::remove(parents.begin(), parents.end(), c), parents.end()); }

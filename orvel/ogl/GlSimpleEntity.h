@@ -37,6 +37,10 @@ class GlSimpleEntity {
   const std::vector<GlComposite*>& getParents() const { return parents; }
 
  protected:
+  // Asks the scenes holding the entity (through its composites and their layers) for a redraw,
+  // for an entity whose picture changed outside any drawing.
+  void requestRedraw();
+
   BoundingBox boundingBox;
   bool visible = true;
 

@@ -102,8 +102,10 @@ struct Stack {
     delete item;
   }
 
-  // The view painted into the viewport's back buffer, read back before any swap.
+  // The view painted into the viewport's back buffer, read back before any swap, with the
+  // square filled.
   QImage shoot() {
+    orv::GlComplexPolygon::waitForTessellations();
     viewport->setAutoBufferSwap(false);
     item->setRedrawNeeded(true);
     viewport->repaint();

@@ -40,6 +40,49 @@ std::vector<Coord> square(float x0, float y0, float x1, float y1) {
   return {Coord(x0, y0, 0.f), Coord(x1, y0, 0.f), Coord(x1, y1, 0.f), Coord(x0, y1, 0.f)};
 }
 
+// An entity whose drawing runs out of memory while failures is above zero, after turning on a
+// colour array of green (what a failed drawing may leave behind); otherwise a red square.
+struct Greedy : orv::GlSimpleEntity {
+  int failures = 0;
+  bool vectorTooLong = false;
+  std::vector<unsigned char> green;
+  Greedy() : green(4 * 1000, 0) {
+    for (std::size_t i = 0; i < green.size(); i += 4) green[i + 1] = green[i + 3] = 255;
+    boundingBox.expand(Coord(300.f, 20.f, 0.f));
+    boundingBox.expand(Coord(360.f, 80.f, 0.f));
+  }
+  void draw(float, orv::Camera*) override {
+    if (failures > 0) {
+      --failures;
+      glEnableClientState(GL_COLOR_ARRAY);
+      glColorPointer(4, GL_UNSIGNED_BYTE, 0, green.data());
+      if (vectorTooLong) std::vector<int>().reserve(std::vector<int>().max_size() + 1);
+      throw std::bad_alloc();
+    }
+    glColor4ub(255, 0, 0, 255);
+    glBegin(GL_QUADS);
+    glVertex3f(300.f, 20.f, 0.f);
+    glVertex3f(360.f, 20.f, 0.f);
+    glVertex3f(360.f, 80.f, 0.f);
+    glVertex3f(300.f, 80.f, 0.f);
+    glEnd();
+  }
+};
+
+// Counts the warnings about drawing without memory while it lives.
+struct MemoryWarnings {
+  static int& count() {
+    static int n = 0;
+    return n;
+  }
+  QtMessageHandler previous;
+  MemoryWarnings() : previous(qInstallMessageHandler(handler)) { count() = 0; }
+  ~MemoryWarnings() { qInstallMessageHandler(previous); }
+  static void handler(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtWarningMsg && text.startsWith("Not enough memory to draw the scene")) ++count();
+  }
+};
+
 }  // namespace
 
 class GlSceneRenderTest : public QObject {
@@ -50,6 +93,8 @@ class GlSceneRenderTest : public QObject {
   void texturedGlobe();
   void fittedPlaneBox_data();
   void fittedPlaneBox();
+  void frameOutOfMemoryIsSkipped_data();
+  void frameOutOfMemoryIsSkipped();
 };
 
 void GlSceneRenderTest::graphAndPolygon() {
@@ -85,6 +130,7 @@ void GlSceneRenderTest::graphAndPolygon() {
   scene->getLayer("Main")->addGlEntity(composite, "Graph");
   QCOMPARE(scene->getGlGraphComposite(), composite);
 
+  orv::GlComplexPolygon::waitForTessellations();
   const QImage image = widget.createPicture();
   ogltest::keep(image, "graphAndPolygon");
   QCOMPARE(image.size(), QSize(400, 300));
@@ -235,6 +281,7 @@ void GlSceneRenderTest::fittedPlaneBox() {
     COMPARE_FUZZY(topLeft, Coord(float(expectedBox.left()), float(expectedBox.top()), topLeft[2]), 0.01f);
     COMPARE_FUZZY(bottomRight, Coord(float(expectedBox.left() + expectedBox.width()), float(expectedBox.top() + expectedBox.height()), bottomRight[2]), 0.01f);
   }
+  orv::GlComplexPolygon::waitForTessellations();
   const QImage image = widget.createPicture();
   ogltest::keep(image, QString("fittedPlaneBox_%1x%2_%3").arg(width).arg(height).arg(upY > 0 ? "up" : "down"));
   const int qx = expectedBox.width() / 4, qy = expectedBox.height() / 4;
@@ -246,6 +293,50 @@ void GlSceneRenderTest::fittedPlaneBox() {
   if (expectedBox.left() > 2) VERIFY_COLOR(image, expectedBox.left() - 2, top, white, 8);
   if (expectedBox.top() > 2) VERIFY_COLOR(image, left, expectedBox.top() - 2, white, 8);
   VERIFY_COLOR(image, expectedBox.left() + 2, expectedBox.top() + 2, northUp ? red : blue, 8);
+}
+
+void GlSceneRenderTest::frameOutOfMemoryIsSkipped_data() {
+  QTest::addColumn<bool>("vectorTooLong");
+  QTest::newRow("std::bad_alloc") << false;
+  QTest::newRow("std::length_error of a vector") << true;
+}
+
+void GlSceneRenderTest::frameOutOfMemoryIsSkipped() {
+  QFETCH(bool, vectorTooLong);
+  MemoryWarnings warnings;
+  orv::GlMainWidget widget;
+  widget.resize(400, 300);
+  orv::GlScene* scene = widget.getScene();
+  scene->setBackgroundColor(white);
+  orv::GlLayer* layer = scene->createLayer("Main");
+  ogltest::fitPlane(scene, "Main", 400, 300);
+  layer->addGlEntity(new orv::GlComplexPolygon({square(20, 20, 140, 140)}, blue, blue), "polygon");
+  auto* greedy = new Greedy;
+  greedy->vectorTooLong = vectorTooLong;
+  layer->addGlEntity(greedy, "greedy");
+  orv::GlComplexPolygon::waitForTessellations();
+
+  greedy->failures = 1;
+  widget.createPicture();
+  QCOMPARE(greedy->failures, 0);
+  QCOMPARE(MemoryWarnings::count(), 1);
+
+  // On screen, frame after frame: the widget paints on, and the warning is not repeated.
+  greedy->failures = 1000;
+  widget.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&widget));
+  widget.repaint();
+  widget.repaint();
+  QVERIFY(greedy->failures <= 998);
+  QCOMPARE(MemoryWarnings::count(), 1);
+
+  // Memory is back: the next frame draws everything, with nothing left over from the failures.
+  greedy->failures = 0;
+  const QImage image = widget.createPicture();
+  ogltest::keep(image, QString("outOfMemory_%1").arg(vectorTooLong ? "length" : "alloc"));
+  VERIFY_COLOR(image, 80, 220, blue, 8);
+  VERIFY_COLOR(image, 330, 250, red, 8);
+  VERIFY_COLOR(image, 200, 150, white, 8);
 }
 
 QTEST_MAIN(GlSceneRenderTest)
