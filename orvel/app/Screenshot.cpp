@@ -14,6 +14,7 @@
 #include "orvel/app/GraphFile.h"
 #include "orvel/app/Plugins.h"
 #include "orvel/app/ViewHost.h"
+#include "orvel/ogl/GlComplexPolygon.h"
 
 namespace orv {
 
@@ -138,6 +139,8 @@ int runScreenshot(const CommandLineOptions& options, const QStringList& pluginFo
     return 1;
   }
   ViewHost::settle(options.waitMs);
+  // Large polygons are filled in the background: the picture shows them finished.
+  GlComplexPolygon::waitForTessellations();
 
   QImage picture = host->grab();
   if (!picture.isNull() && picture.size() != options.size)

@@ -7,6 +7,8 @@
 #include <QPointF>
 #include <QtTest>
 
+#include "orvel/ogl/GlComplexPolygon.h"
+
 namespace imageprobe {
 
 // The centre of the pixels within radius of around for which isColour holds; false when fewer
@@ -28,8 +30,10 @@ bool blobCentre(const QImage& image, QPointF around, int radius, int minCount, P
 }
 
 // What a graphics view with an OpenGL viewport shows: drawn on screen into the viewport and read
-// back from it. A resized window needs a moment before its new buffer can be drawn.
+// back from it, with every polygon filled. A resized window needs a moment before its new buffer
+// can be drawn.
 inline QImage grabViewport(QGraphicsView* view) {
+  orv::GlComplexPolygon::waitForTessellations();
   QTest::qWait(20);
   view->viewport()->repaint();
   return static_cast<QGLWidget*>(view->viewport())->grabFrameBuffer();
