@@ -44,6 +44,12 @@ std::vector<std::size_t> polygonsContainingPlain(const std::vector<IndexedPolygo
   std::vector<std::size_t> result;
   for (std::size_t i = 0; i < polygons.size(); ++i) {
     if (!polygons[i].box.contains(p) || !polygons[i].contours) continue;
+    if (polygons[i].hasHoles) {
+      bool inside = false;
+      for (const Contour& c : *polygons[i].contours) inside ^= contourContainsPlain(c, p);
+      if (inside) result.push_back(i);
+      continue;
+    }
     for (const Contour& c : *polygons[i].contours) {
       if (contourContainsPlain(c, p)) {
         result.push_back(i);
@@ -60,6 +66,7 @@ PolygonIndex::PolygonIndex(const std::vector<IndexedPolygon>& input) {
     const IndexedPolygon& in = input[i];
     Poly poly;
     poly.box = in.box;
+    poly.parity = in.hasHoles;
     if (in.contours)
       for (const Contour& c : *in.contours) addChain(static_cast<std::uint32_t>(i), c);
     if (in.contours && !in.contours->empty()) {
@@ -216,20 +223,31 @@ void PolygonIndex::containing(const Coord& p, std::vector<std::size_t>& out) con
   out.clear();
   if (!all.contains(p)) return;
   const std::size_t cell = static_cast<std::size_t>(gridCell(p[1], 1)) * gridSize + gridCell(p[0], 0);
-  // The cell's chains come in polygon order; each polygon is decided by its first odd chain.
+  // The cell's chains come in polygon order. A polygon without holes is decided by its first odd
+  // chain; one with holes by the parity of its odd chains, known after its last chain.
   std::uint32_t current = ~0u;
-  bool candidate = false;
+  bool candidate = false, parity = false, inside = false;
+  auto finishParity = [&] {
+    if (candidate && parity && inside) out.push_back(current);
+  };
   for (std::uint32_t j = cellStarts[cell]; j < cellStarts[cell + 1]; ++j) {
     const Chain& c = chains[cellChains[j]];
     if (c.polygon != current) {
+      finishParity();
       current = c.polygon;
       candidate = polygons[current].box.contains(p);
+      parity = polygons[current].parity;
+      inside = false;
     }
-    if (candidate && chainContains(c, p[0], p[1])) {
+    if (!candidate || !chainContains(c, p[0], p[1])) continue;
+    if (parity) {
+      inside = !inside;
+    } else {
       out.push_back(current);
       candidate = false;
     }
   }
+  finishParity();
 }
 
 std::vector<std::size_t> PolygonIndex::containing(const Coord& p) const {

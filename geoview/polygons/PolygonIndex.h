@@ -10,8 +10,11 @@
 //  - a segment (a, b) takes part when b.y < p.y <= a.y or a.y < p.y <= b.y, and p.x >= b.x or
 //    p.x >= a.x; it then flips the contour's flag when
 //    p.x > b.x + (p.y - b.y) / (a.y - b.y) * (a.x - b.x) (single precision);
-//  - the polygon contains the point when some contour ends with its flag set. Holes are not
-//    subtracted: each contour counts alone.
+//  - a polygon without hole rings contains the point when some contour ends with its flag set:
+//    each contour counts alone, so overlapping rings do not cancel out;
+//  - a polygon with at least one hole ring (a .poly "!" section) contains the point when an odd
+//    number of its contours, holes and outer rings alike, end with their flags set: a point in a
+//    hole is outside, a point in an island inside a hole is inside again.
 // A point can lie in several polygons. contourContainsPlain() and polygonsContainingPlain()
 // apply the rule directly and serve as the reference. The index gives the same answers with a
 // grid of contours and, per contour, bands of segments by y: a contour whose first and last
@@ -32,10 +35,12 @@ namespace orv {
 // The even-odd rule above for one contour; false for fewer than two points.
 bool contourContainsPlain(const Contour& contour, const Coord& p);
 
-// One polygon as the index sees it: its contours and its bounding box.
+// One polygon as the index sees it: its contours, its bounding box, and whether it has a hole
+// ring (then it contains a point by parity over all its contours).
 struct IndexedPolygon {
   const Contours* contours = nullptr;  // must outlive the index
   BoundingBox box;
+  bool hasHoles = false;
 };
 
 // The box of every point of every contour, as a polygon entity computes its own.
@@ -74,6 +79,7 @@ class PolygonIndex {
   struct Poly {
     BoundingBox box;
     Coord firstCenter;
+    bool parity;  // has a hole ring: contains by parity over its chains
   };
 
   void addChain(std::uint32_t polygon, const Contour& contour);
@@ -90,7 +96,8 @@ class PolygonIndex {
   // A grid over the union of the boxes. Each cell lists, in chain order, the chains that can
   // flip their flag for a point of the cell: a closed chain where its box (widened to the right
   // by the rounding room) touches the cell, an open one wherever it may lie left of the point
-  // inside its polygon's box.
+  // inside its polygon's box. A chain left out of a cell ends with its flag clear for every point
+  // of the cell inside its polygon's box, so parity over the listed chains is parity over all.
   BoundingBox all;
   int gridSize = 0;
   double gridScale[2] = {0, 0};

@@ -7,8 +7,14 @@
 namespace orv {
 
 GlComposite* readCsvFile(QString path) {
+  PolygonFileStatus status;
+  return readCsvFile(path, status);
+}
+
+GlComposite* readCsvFile(const QString& path, PolygonFileStatus& status) {
   Contours rings;
-  if (!readCsvContours(path, rings) || rings.empty()) return nullptr;
+  status = readCsvContoursStatus(path, rings);
+  if (status != PolygonFileStatus::Read) return nullptr;
   auto* composite = new GlComposite(true);
   composite->addGlEntity(new GlComplexPolygon(rings, Color(0, 0, 0, 50), Color(0, 0, 0, 255), 0, std::string()), "polygon");
   return composite;

@@ -15,6 +15,8 @@
 
 #include <QString>
 
+#include "geoview/polygons/polygonFileStatus.h"
+
 namespace orv {
 
 class GlComposite;
@@ -22,5 +24,10 @@ class GlComposite;
 // A new composite owning its one polygon, owned by the caller; null when the file (or Qt
 // resource) cannot be opened or holds no point line.
 GlComposite* readCsvFile(QString path);
+
+// The same, telling why there is no map: status Read with the new composite, or null with
+// Missing, Unopenable or NoRing (no line of three fields); polygonFileProblem(status) is the
+// sentence to show.
+GlComposite* readCsvFile(const QString& path, PolygonFileStatus& status);
 
 }  // namespace orv

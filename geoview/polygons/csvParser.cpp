@@ -47,12 +47,17 @@ Contours parseCsvText(const char* text, std::size_t size) {
   return rings;
 }
 
-bool readCsvContours(const QString& path, Contours& rings) {
+PolygonFileStatus readCsvContoursStatus(const QString& path, Contours& rings) {
   rings.clear();
   detail::FileBytes bytes;
-  if (!bytes.open(path)) return false;
+  if (!bytes.open(path)) return unopenedFileStatus(path);
   rings = parseCsvText(bytes.data(), bytes.size());
-  return true;
+  return rings.empty() ? PolygonFileStatus::NoRing : PolygonFileStatus::Read;
+}
+
+bool readCsvContours(const QString& path, Contours& rings) {
+  const PolygonFileStatus status = readCsvContoursStatus(path, rings);
+  return status != PolygonFileStatus::Missing && status != PolygonFileStatus::Unopenable;
 }
 
 }  // namespace orv

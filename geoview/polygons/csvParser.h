@@ -11,6 +11,7 @@
 #include <cstddef>
 
 #include "geoview/polygons/polygonData.h"
+#include "geoview/polygons/polygonFileStatus.h"
 
 namespace orv {
 
@@ -22,8 +23,12 @@ Coord csvPointToMercator(double latitude, double longitude);
 // The rings of a tab-separated text in file order, converted to the Mercator plane.
 Contours parseCsvText(const char* text, std::size_t size);
 
-// The same for a file or a Qt resource path (":/MAPAGR4.txt"); false when the file cannot be
-// opened.
+// The same for a file or a Qt resource path (":/MAPAGR4.txt"), with what came of it: Read when
+// there is a ring, NoRing when the file opens but holds no line of three fields, Missing or
+// Unopenable when it cannot be opened (rings left empty).
+PolygonFileStatus readCsvContoursStatus(const QString& path, Contours& rings);
+
+// readCsvContoursStatus without the status: false when the file cannot be opened.
 bool readCsvContours(const QString& path, Contours& rings);
 
 }  // namespace orv

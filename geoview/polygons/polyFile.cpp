@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "geoview/polygons/RegionPolygon.h"
 #include "geoview/polygons/polyParser.h"
 #include "orvel/ogl/GlComplexPolygon.h"
 #include "orvel/ogl/GlComposite.h"
@@ -20,9 +21,9 @@ Coord polyPointToMercator(float longitude, float latitude) {
   return Coord(2.f * longitude, static_cast<float>(y), 0.f);
 }
 
-GlComposite* readPolyFile(QString path) {
-  std::vector<NamedContours> regions;
-  if (!readPolyRegions(path, regions)) return nullptr;
+namespace {
+
+GlComposite* polygonMap(std::vector<NamedContours>& regions) {
   // A repeated name replaces the polygon before it: build only the last one of each name, at the
   // place in the file where the replacement would have left it.
   std::map<std::string, std::size_t> last;
@@ -33,10 +34,27 @@ GlComposite* readPolyFile(QString path) {
     if (last[r.name] != i) continue;
     for (Contour& ring : r.contours)
       for (Coord& p : ring) p = polyPointToMercator(p[0], p[1]);
-    composite->addGlEntity(new GlComplexPolygon(r.contours, Color(0, 0, 0, 50), Color(0, 0, 0, 255), 0, std::string()), r.name);
+    const Color fill(0, 0, 0, 50), outline(0, 0, 0, 255);
+    GlComplexPolygon* polygon = r.hasHoles() ? new RegionPolygon(r.contours, r.holes, fill, outline, 0, std::string())
+                                             : new GlComplexPolygon(r.contours, fill, outline, 0, std::string());
+    composite->addGlEntity(polygon, r.name);
     Contours().swap(r.contours);  // the polygon holds its own copy
   }
   return composite;
+}
+
+}  // namespace
+
+GlComposite* readPolyFile(QString path) {
+  std::vector<NamedContours> regions;
+  if (!readPolyRegions(path, regions)) return nullptr;
+  return polygonMap(regions);
+}
+
+GlComposite* readPolyFile(const QString& path, PolygonFileStatus& status) {
+  std::vector<NamedContours> regions;
+  status = readPolyRegionsStatus(path, regions);
+  return status == PolygonFileStatus::Read ? polygonMap(regions) : nullptr;
 }
 
 }  // namespace orv

@@ -8,7 +8,7 @@ namespace orv {
 
 namespace {
 
-enum class LineKind { Ignored, RingHeader, Point, Name };
+enum class LineKind { Ignored, RingHeader, HoleHeader, Point, Name };
 
 inline bool isSeparator(char c) { return c == ' ' || c == '\t'; }
 
@@ -37,7 +37,8 @@ LineKind classify(const char* b, const char* e, float& lng, float& lat) {
     }
     p = q + 1;
   }
-  return numbers >= 2 ? LineKind::Point : LineKind::Name;
+  if (numbers >= 2) return LineKind::Point;
+  return b[0] == '!' ? LineKind::HoleHeader : LineKind::Name;
 }
 
 }  // namespace
@@ -47,12 +48,20 @@ std::vector<NamedContours> parsePolyText(const char* text, std::size_t size) {
   bool named = false;
   std::string name;
   Contours rings;
+  std::vector<bool> holes;  // one per ring of rings
   Contour ring;
+  bool ringIsHole = false;
   auto closeRing = [&] {
     if (!ring.empty()) {
       rings.push_back(std::move(ring));
+      holes.push_back(ringIsHole);
       ring = Contour();
     }
+  };
+  auto emitPolygon = [&] {
+    regions.push_back(NamedContours{std::move(name), std::move(rings), std::move(holes)});
+    rings = Contours();
+    holes = std::vector<bool>();
   };
   detail::forEachLine(text, size, [&](const char* b, const char* e) {
     float lng = 0, lat = 0;
@@ -61,6 +70,11 @@ std::vector<NamedContours> parsePolyText(const char* text, std::size_t size) {
         break;
       case LineKind::RingHeader:
         closeRing();
+        ringIsHole = false;
+        break;
+      case LineKind::HoleHeader:
+        closeRing();
+        ringIsHole = true;
         break;
       case LineKind::Point:
         ring.push_back(Coord(lng, lat, 0.f));
@@ -68,10 +82,9 @@ std::vector<NamedContours> parsePolyText(const char* text, std::size_t size) {
       case LineKind::Name:
         if (named) {
           closeRing();
-          if (!rings.empty()) {
-            regions.push_back(NamedContours{std::move(name), std::move(rings)});
-            rings = Contours();
-          }
+          if (!rings.empty()) emitPolygon();
+          // Points that follow a name before any header form an outer ring.
+          ringIsHole = false;
         }
         name.assign(b, e);
         named = true;
@@ -80,17 +93,24 @@ std::vector<NamedContours> parsePolyText(const char* text, std::size_t size) {
   });
   if (named) {
     closeRing();
-    regions.push_back(NamedContours{std::move(name), std::move(rings)});
+    emitPolygon();
   }
   return regions;
 }
 
-bool readPolyRegions(const QString& path, std::vector<NamedContours>& regions) {
+PolygonFileStatus readPolyRegionsStatus(const QString& path, std::vector<NamedContours>& regions) {
   regions.clear();
   detail::FileBytes bytes;
-  if (!bytes.open(path)) return false;
+  if (!bytes.open(path)) return unopenedFileStatus(path);
   regions = parsePolyText(bytes.data(), bytes.size());
-  return true;
+  for (const NamedContours& r : regions)
+    if (!r.contours.empty()) return PolygonFileStatus::Read;  // rings are never empty
+  return PolygonFileStatus::NoRing;
+}
+
+bool readPolyRegions(const QString& path, std::vector<NamedContours>& regions) {
+  const PolygonFileStatus status = readPolyRegionsStatus(path, regions);
+  return status != PolygonFileStatus::Missing && status != PolygonFileStatus::Unopenable;
 }
 
 }  // namespace orv

@@ -1,6 +1,7 @@
 #include "geoview/polygons/polygonMapping.h"
 
 #include "geoview/polygons/PolygonIndex.h"
+#include "geoview/polygons/RegionPolygon.h"
 #include "orvel/core/ColorProperty.h"
 #include "orvel/core/Graph.h"
 #include "orvel/core/LayoutProperty.h"
@@ -17,7 +18,7 @@ void mapNodesToPolygons(GlComposite* map, Graph* graph, LayoutProperty* layout) 
     auto* polygon = dynamic_cast<GlComplexPolygon*>(entry.second);
     if (!polygon) continue;
     polygons.push_back(polygon);
-    indexed.push_back(IndexedPolygon{&polygon->getPolygonSides(), polygon->getBoundingBox()});
+    indexed.push_back(IndexedPolygon{&polygon->getPolygonSides(), polygon->getBoundingBox(), matchesByParity(polygon)});
   }
   if (polygons.empty()) return;
   const PolygonIndex index(indexed);

@@ -4,7 +4,8 @@
 //
 // The polygons are taken in byte-wise order of their names and matched with PolygonIndex's rule
 // (each polygon's bounding box, then its contours as open chains under the even-odd crossing
-// test; holes are not subtracted). For each node in node order, its position p is read once; every
+// test; any contour counts for a polygon without holes, parity over all contours for a
+// RegionPolygon with hole rings, so a node in a hole is outside). For each node in node order, its position p is read once; every
 // polygon containing p takes the node's "viewColor" as fill colour and "viewBorderColor" as
 // outline colour, and the node moves to the centre of the bounding box of the first contour of
 // the last such polygon. A node outside every polygon keeps its position and changes no colour.

@@ -4,9 +4,11 @@
 #include <QtTest>
 #include <cmath>
 #include <memory>
+#include <typeinfo>
 
 #include "PolyTestUtils.h"
 #include "TestUtils.h"
+#include "geoview/polygons/RegionPolygon.h"
 #include "geoview/polygons/polyFile.h"
 #include "geoview/polygons/polyParser.h"
 #include "orvel/ogl/GlComplexPolygon.h"
@@ -21,7 +23,11 @@ QString describe(orv::GlComposite* map) {
   for (const auto& [name, entity] : map->getGlEntities()) {
     auto* polygon = dynamic_cast<orv::GlComplexPolygon*>(entity);
     if (!polygon) return "not a polygon: " + polytest::visible(name);
-    regions.push_back({name, polygon->getPolygonSides()});
+    // A polygon without hole rings stays a plain GlComplexPolygon, as it always was.
+    auto* region = dynamic_cast<orv::RegionPolygon*>(polygon);
+    if (region ? !region->hasHoles() : typeid(*polygon) != typeid(orv::GlComplexPolygon))
+      return "unexpected polygon type: " + polytest::visible(name);
+    regions.push_back({name, polygon->getPolygonSides(), region ? region->getHoleFlags() : std::vector<bool>()});
   }
   return polytest::describe(regions);
 }
@@ -74,7 +80,8 @@ void PolyFileReaderTest::polygons_data() {
   QTest::addColumn<QString>("file");
   QTest::addColumn<QString>("expected");
   QTest::newRow("standard") << "poly/standard.poly" << "sample\\n: 4 3";
-  QTest::newRow("hole section") << "poly/hole.poly" << "!2\\n: 4 | region\\n: 4";
+  QTest::newRow("hole section") << "poly/hole.poly" << "region\\n: 4 !4";
+  QTest::newRow("holes then an outer ring") << "poly/holes-then-island.poly" << "quebec\\n: 7 !5 !5 5";
   QTest::newRow("crlf") << "poly/crlf.poly" << "sample\\r\\n: 4 3";
   QTest::newRow("tab separated") << "poly/tabs.poly" << "sample\\n: 4 3";
   QTest::newRow("final END without terminator") << "poly/final-end.poly" << "END: | sample\\n: 3";
@@ -160,7 +167,7 @@ void PolyFileReaderTest::realFiles_data() {
   QTest::addColumn<QString>("expected");
   QTest::newRow("germany") << "germany.poly" << "germany\\n: 1489";
   QTest::newRow("russia") << "russia.poly" << "polygon\\n: 1020 8 88";
-  QTest::newRow("south-africa") << "south-africa.poly" << "!2\\n: 528 | zaonly\\n: 5";
+  QTest::newRow("south-africa") << "south-africa.poly" << "zaonly\\n: 5 !528";
   QTest::newRow("fiji") << "fiji.poly" << "Fiji\\n: 9 12";
 }
 

@@ -33,7 +33,9 @@ void PolyParserTest::fixtures_data() {
   QTest::addColumn<QString>("file");
   QTest::addColumn<QString>("expected");
   QTest::newRow("standard") << "poly/standard.poly" << "sample\\n: 4 3";
-  QTest::newRow("hole section") << "poly/hole.poly" << "region\\n: 4 | !2\\n: 4";
+  QTest::newRow("hole section") << "poly/hole.poly" << "region\\n: 4 !4";
+  // The ring after the holes is an outer ring of the same polygon, not part of a hole.
+  QTest::newRow("holes then an outer ring") << "poly/holes-then-island.poly" << "quebec\\n: 7 !5 !5 5";
   // CRLF END lines close rings as END does; names keep their terminators.
   QTest::newRow("crlf") << "poly/crlf.poly" << "sample\\r\\n: 4 3";
   QTest::newRow("tab separated") << "poly/tabs.poly" << "sample\\n: 4 3";
@@ -68,6 +70,15 @@ void PolyParserTest::lineRules_data() {
   QTest::newRow("words around numbers") << QByteArray("a\nx 1 y 2 z\n") << "a\\n: 1";
   QTest::newRow("text only: the last line names a polygon") << QByteArray("hello\nworld\n") << "world\\n:";
   QTest::newRow("a NUL ends the line") << QByteArray("a\0junk\n1 2\n", 11) << "a: 1";
+  QTest::newRow("a hole header starts a hole ring") << QByteArray("a\n1\n1 2\n3 4\nEND\n!2\n5 6\nEND\nEND\n") << "a\\n: 2 !1";
+  QTest::newRow("a ring header after a hole starts an outer ring")
+      << QByteArray("a\n1\n1 2\nEND\n!2\n3 4\nEND\n3\n5 6\nEND\nEND\n") << "a\\n: 1 !1 1";
+  QTest::newRow("any text after the ! is a hole header") << QByteArray("a\n1\n1 2\n!hole\n3 4\n! 7 \r\n5 6\n") << "a\\n: 1 !1 !1";
+  QTest::newRow("a point line beginning with ! stays a point") << QByteArray("a\n1\n1 2\n! 3 4\n") << "a\\n: 2";
+  QTest::newRow("an empty hole section is dropped") << QByteArray("a\n1\n1 2\n!2\nEND\n3\n3 4\n") << "a\\n: 1 1";
+  QTest::newRow("a name after a hole starts a polygon with outer rings")
+      << QByteArray("a\n!1\n1 2\nEND\nb\n3 4\nEND\nEND\n") << "a\\n: !1 | b\\n: 1";
+  QTest::newRow("a hole before the first name belongs to it") << QByteArray("!1\n1 2\na\n3 4\n1\n5 6\n") << "a\\n: !2 1";
   QTest::newRow("a repeated name stays twice") << QByteArray("a\n1 2\nb\n3 4\na\n5 6\n") << "a\\n: 1 | b\\n: 1 | a\\n: 1";
 }
 
@@ -117,10 +128,11 @@ void PolyParserTest::realFiles_data() {
   QTest::addColumn<QString>("file");
   QTest::addColumn<QString>("expected");
   QTest::addColumn<int>("points");
-  // germany names its ring "germany" instead of numbering it; south-africa has a hole section.
+  // germany names its ring "germany" instead of numbering it; south-africa cuts Lesotho out with
+  // its hole section "!2".
   QTest::newRow("germany") << "germany.poly" << "germany\\n: 1489" << 1489;
   QTest::newRow("russia") << "russia.poly" << "polygon\\n: 1020 8 88" << 1116;
-  QTest::newRow("south-africa") << "south-africa.poly" << "zaonly\\n: 5 | !2\\n: 528" << 533;
+  QTest::newRow("south-africa") << "south-africa.poly" << "zaonly\\n: 5 !528" << 533;
   QTest::newRow("fiji") << "fiji.poly" << "Fiji\\n: 9 12" << 21;
   QTest::newRow("poland-lodzkie") << "poland-lodzkie.poly" << "polygon\\n: 172" << 172;
   // A ring named instead of numbered is a name line: it takes over from the file's name.
@@ -165,6 +177,7 @@ void PolyParserTest::realFileTwins() {
       if (name.size() >= 2 && name.compare(name.size() - 2, 2, "\r\n") == 0) name.erase(name.size() - 2, 1);
       QCOMPARE(polytest::visible(name), polytest::visible(expected[i].name));
       QVERIFY(got[i].contours == expected[i].contours);
+      QVERIFY(got[i].holes == expected[i].holes);
     }
   }
 }

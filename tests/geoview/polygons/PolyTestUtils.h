@@ -30,12 +30,13 @@ inline QString visible(const std::string& s) {
   return out.replace("\r", "\\r").replace("\n", "\\n").replace("\t", "\\t");
 }
 
-// "name\\n: 4 3 | other\\n: 5": each polygon's name and the point counts of its rings.
+// "name\\n: 4 !3 | other\\n: 5": each polygon's name and the point counts of its rings, a hole
+// ring's count after "!".
 inline QString describe(const std::vector<orv::NamedContours>& regions) {
   QStringList parts;
   for (const orv::NamedContours& r : regions) {
     QString s = visible(r.name) + ":";
-    for (const orv::Contour& c : r.contours) s += " " + QString::number(c.size());
+    for (std::size_t i = 0; i < r.contours.size(); ++i) s += (r.isHole(i) ? " !" : " ") + QString::number(r.contours[i].size());
     parts << s;
   }
   return parts.join(" | ");

@@ -30,19 +30,22 @@ Contour square(float x0, float y0, float x1, float y1, bool closed = true) {
   return c;
 }
 
-std::vector<orv::IndexedPolygon> indexed(const std::vector<Contours>& polygons) {
+// The polygons whose indices are listed in holed have a hole ring (they match by parity).
+std::vector<orv::IndexedPolygon> indexed(const std::vector<Contours>& polygons, const std::vector<std::size_t>& holed = {}) {
   std::vector<orv::IndexedPolygon> out;
   for (const Contours& c : polygons) out.push_back({&c, orv::contoursBoundingBox(c)});
+  for (std::size_t i : holed) out[i].hasHoles = true;
   return out;
 }
 
 // Maps whose answers the index must reproduce: real boundaries in the plane and random shapes.
-void addPolyFile(std::vector<Contours>& polygons, const QString& path) {
+void addPolyFile(std::vector<Contours>& polygons, std::vector<std::size_t>& holed, const QString& path) {
   std::vector<orv::NamedContours> regions;
   if (!orv::readPolyRegions(path, regions)) return;
   for (auto& r : regions) {
     for (Contour& ring : r.contours)
       for (Coord& p : ring) p = orv::polyPointToMercator(p[0], p[1]);
+    if (r.hasHoles()) holed.push_back(polygons.size());
     polygons.push_back(std::move(r.contours));
   }
 }
@@ -98,39 +101,59 @@ void PolygonIndexTest::contourRule() {
 
 void PolygonIndexTest::polygonRule_data() {
   QTest::addColumn<std::vector<Contours>>("polygons");
+  QTest::addColumn<std::vector<std::size_t>>("holed");  // the polygons that have a hole ring
   QTest::addColumn<Coord>("p");
   QTest::addColumn<std::vector<std::size_t>>("expected");
-  const std::vector<Contours> holed{{square(0, 0, 10, 10), square(3, 3, 7, 7)}};
-  QTest::newRow("holes are not subtracted") << holed << Coord(5.f, 5.f, 0.f) << std::vector<std::size_t>{0};
-  QTest::newRow("between outer ring and hole") << holed << Coord(1.f, 5.f, 0.f) << std::vector<std::size_t>{0};
+  using Indices = std::vector<std::size_t>;
+  const Indices none, first{0};
+  // Without a hole ring each ring counts alone: an inner ring does not cut the outer one.
+  const std::vector<Contours> nested{{square(0, 0, 10, 10), square(3, 3, 7, 7)}};
+  QTest::newRow("no hole ring: inner rings are not subtracted") << nested << none << Coord(5.f, 5.f, 0.f) << first;
+  QTest::newRow("no hole ring: between the rings") << nested << none << Coord(1.f, 5.f, 0.f) << first;
+  // With a hole ring, parity over all rings: the hole is outside, an island in it inside, and an
+  // outer ring listed after the hole counts like the first.
+  const std::vector<Contours> holed{{square(0, 0, 10, 10), square(3, 3, 7, 7), square(4, 4, 5, 5), square(20, 0, 30, 10)}};
+  QTest::newRow("hole ring: in the hole") << holed << first << Coord(6.f, 6.f, 0.f) << none;
+  QTest::newRow("hole ring: between outer ring and hole") << holed << first << Coord(1.f, 5.f, 0.f) << first;
+  QTest::newRow("hole ring: on an island in the hole") << holed << first << Coord(4.5f, 4.5f, 0.f) << first;
+  QTest::newRow("hole ring: in the outer ring after the hole") << holed << first << Coord(25.f, 5.f, 0.f) << first;
+  QTest::newRow("hole ring: between the outer rings") << holed << first << Coord(15.f, 5.f, 0.f) << none;
+  // Parity also makes two overlapping outer rings of a holed polygon cancel, as its fill does.
+  const std::vector<Contours> overlappingHoled{{square(0, 0, 10, 10), square(5, 0, 15, 10), square(1, 1, 2, 2)}};
+  QTest::newRow("hole ring: overlapping outer rings cancel") << overlappingHoled << first << Coord(7.f, 5.f, 0.f) << none;
+  // A holed polygon beside one without: each keeps its own rule, and the order of the answer.
+  const std::vector<Contours> mixed{{square(0, 0, 10, 10), square(3, 3, 7, 7)}, {square(0, 0, 10, 10), square(3, 3, 7, 7)}};
+  QTest::newRow("mixed: the hole of one, inner ring of the other") << mixed << Indices{1} << Coord(5.f, 5.f, 0.f) << first;
+  QTest::newRow("mixed: in both") << mixed << Indices{0} << Coord(1.f, 1.f, 0.f) << Indices{0, 1};
   const std::vector<Contours> overlapping{{square(0, 0, 10, 10)}, {square(5, 5, 15, 15)}, {square(20, 20, 30, 30)}};
-  QTest::newRow("in two polygons, in order") << overlapping << Coord(7.f, 7.f, 0.f) << std::vector<std::size_t>{0, 1};
-  QTest::newRow("outside every box") << overlapping << Coord(100.f, 100.f, 0.f) << std::vector<std::size_t>{};
-  QTest::newRow("inside a box, outside its rings") << overlapping << Coord(14.f, 6.f, 0.f) << std::vector<std::size_t>{1};
-  QTest::newRow("off the plane") << overlapping << Coord(7.f, 7.f, 1.f) << std::vector<std::size_t>{};
+  QTest::newRow("in two polygons, in order") << overlapping << none << Coord(7.f, 7.f, 0.f) << std::vector<std::size_t>{0, 1};
+  QTest::newRow("outside every box") << overlapping << none << Coord(100.f, 100.f, 0.f) << std::vector<std::size_t>{};
+  QTest::newRow("inside a box, outside its rings") << overlapping << none << Coord(14.f, 6.f, 0.f) << std::vector<std::size_t>{1};
+  QTest::newRow("off the plane") << overlapping << none << Coord(7.f, 7.f, 1.f) << std::vector<std::size_t>{};
   // The box stops an open chain's reach to the right: only inside the box does it count.
   const std::vector<Contours> openChain{{square(0, 0, 10, 10, false)}, {square(0, 0, 30, 10)}};
-  QTest::newRow("open chain beyond its box") << openChain << Coord(20.f, 5.f, 0.f) << std::vector<std::size_t>{1};
-  QTest::newRow("open chain on its box's edge") << openChain << Coord(10.f, 5.f, 0.f) << std::vector<std::size_t>{1};
+  QTest::newRow("open chain beyond its box") << openChain << none << Coord(20.f, 5.f, 0.f) << std::vector<std::size_t>{1};
+  QTest::newRow("open chain on its box's edge") << openChain << none << Coord(10.f, 5.f, 0.f) << std::vector<std::size_t>{1};
   // The crossing abscissa of the long first segment rounds to 0.00100708, past the chain's right
   // end at 0.001: the point just right of the chain counts only the vertical segment and lies
   // inside, although a closed chain crosses its line an even number of times.
   const std::vector<Contours> rounding{{Contour{Coord(0.001f, 10.f, 0.f), Coord(-300.f, 0.f, 0.f), Coord(-300.f, 20.f, 0.f), Coord(0.001f, 10.f, 0.f)},
                                         square(100, 0, 110, 20)}};
-  QTest::newRow("rounding past a chain's right end") << rounding << Coord(0.001005f, 10.f, 0.f) << std::vector<std::size_t>{0};
-  QTest::newRow("clearly right of the chain") << rounding << Coord(50.f, 10.f, 0.f) << std::vector<std::size_t>{};
+  QTest::newRow("rounding past a chain's right end") << rounding << none << Coord(0.001005f, 10.f, 0.f) << std::vector<std::size_t>{0};
+  QTest::newRow("clearly right of the chain") << rounding << none << Coord(50.f, 10.f, 0.f) << std::vector<std::size_t>{};
   const std::vector<Contours> points{{Contour{Coord(5.f, 5.f, 0.f)}, Contour{Coord(6.f, 6.f, 0.f)}}};
-  QTest::newRow("rings of one point never match") << points << Coord(5.f, 5.f, 0.f) << std::vector<std::size_t>{};
-  QTest::newRow("empty map") << std::vector<Contours>{} << Coord(0.f, 0.f, 0.f) << std::vector<std::size_t>{};
-  QTest::newRow("polygon without rings") << std::vector<Contours>{{}, {square(0, 0, 1, 1)}} << Coord(0.5f, 0.5f, 0.f)
+  QTest::newRow("rings of one point never match") << points << none << Coord(5.f, 5.f, 0.f) << std::vector<std::size_t>{};
+  QTest::newRow("empty map") << std::vector<Contours>{} << none << Coord(0.f, 0.f, 0.f) << std::vector<std::size_t>{};
+  QTest::newRow("polygon without rings") << std::vector<Contours>{{}, {square(0, 0, 1, 1)}} << none << Coord(0.5f, 0.5f, 0.f)
                                          << std::vector<std::size_t>{1};
 }
 
 void PolygonIndexTest::polygonRule() {
   QFETCH(std::vector<Contours>, polygons);
+  QFETCH(std::vector<std::size_t>, holed);
   QFETCH(Coord, p);
   QFETCH(std::vector<std::size_t>, expected);
-  const auto in = indexed(polygons);
+  const auto in = indexed(polygons, holed);
   QCOMPARE(orv::polygonsContainingPlain(in, p), expected);
   QCOMPARE(orv::PolygonIndex(in).containing(p), expected);
 }
@@ -158,11 +181,14 @@ void PolygonIndexTest::indexEqualsPlainRule_data() {
 void PolygonIndexTest::indexEqualsPlainRule() {
   QFETCH(QString, map);
   std::vector<Contours> polygons;
+  std::vector<std::size_t> holed;
   std::mt19937 rng(12345);
   if (map == "real") {
     for (const char* f : {"germany", "russia", "south-africa", "fiji", "poland-lodzkie", "switzerland"})
-      addPolyFile(polygons, polytest::shared(QString("poly/%1.poly").arg(f)));
-    addPolyFile(polygons, polytest::fixture("poly/neighbours.poly"));
+      addPolyFile(polygons, holed, polytest::shared(QString("poly/%1.poly").arg(f)));
+    addPolyFile(polygons, holed, polytest::fixture("poly/neighbours.poly"));
+    addPolyFile(polygons, holed, polytest::fixture("poly/holes-then-island.poly"));
+    QCOMPARE(holed.size(), std::size_t(2));  // south-africa and the island fixture
   } else if (map == "world") {
     Contours rings;
     if (!orv::readCsvContours(ORVEL_SOURCE_DIR "/geoview/resources/MAPAGR4.txt", rings)) QSKIP("no world map resource");
@@ -189,11 +215,12 @@ void PolygonIndexTest::indexEqualsPlainRule() {
         if (rng() % 2 && !c.empty()) c.push_back(c.front());
         rings.push_back(std::move(c));
       }
+      if (i % 2) holed.push_back(polygons.size());  // half of them match by parity
       polygons.push_back(std::move(rings));
     }
   }
   QVERIFY(!polygons.empty());
-  const auto in = indexed(polygons);
+  const auto in = indexed(polygons, holed);
   const orv::PolygonIndex index(in);
   orv::BoundingBox all;
   std::vector<Coord> vertices;

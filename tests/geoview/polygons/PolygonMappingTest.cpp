@@ -3,7 +3,10 @@
 #include <QtTest>
 #include <memory>
 
+#include "PolyTestUtils.h"
 #include "TestUtils.h"
+#include "geoview/polygons/RegionPolygon.h"
+#include "geoview/polygons/polyFile.h"
 #include "geoview/polygons/polygonMapping.h"
 #include "orvel/core/ColorProperty.h"
 #include "orvel/core/Graph.h"
@@ -52,6 +55,9 @@ class PolygonMappingTest : public QObject {
   void singlePolygonMapTakesTheLastNodesColours();
   void overlappingPolygonsInNameOrder();
   void missingPiecesChangeNothingHarmful();
+  void holesOfRealBoundaries_data();
+  void holesOfRealBoundaries();
+  void holeFlagsDecideTheRule();
 };
 
 // A tab-separated map is one polygon of every ring: every node inside any ring goes to the centre
@@ -118,6 +124,64 @@ void PolygonMappingTest::missingPiecesChangeNothingHarmful() {
   QCOMPARE(layout->getNodeValue(m), Coord(2.f, 2.f, 0.f));
   QCOMPARE(entity(map, "p")->getFillColor(), untouchedFill);
   QCOMPARE(entity(map, "p")->getOutlineColor(), untouchedOutline);
+}
+
+void PolygonMappingTest::holesOfRealBoundaries_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<float>("longitude");
+  QTest::addColumn<float>("latitude");
+  QTest::addColumn<QString>("polygon");  // the polygon that takes the node, or empty
+  const QString za = polytest::shared("poly/south-africa.poly");
+  const QString qc = polytest::fixture("poly/holes-then-island.poly");
+  // South Africa's file cuts Lesotho out with its hole section "!2".
+  QTest::newRow("Maseru, in Lesotho: outside South Africa") << za << 27.48f << -29.31f << "";
+  QTest::newRow("Lesotho's middle: outside South Africa") << za << 28.3f << -29.5f << "";
+  QTest::newRow("Bloemfontein: inside South Africa") << za << 26.21f << -29.12f << "zaonly\\n";
+  QTest::newRow("Ladybrand, across the border from Maseru") << za << 27.45f << -29.19f << "zaonly\\n";
+  // Quebec's layout: holes, then the Magdalen Islands as one more outer ring.
+  QTest::newRow("Magdalen Islands: inside Quebec") << qc << -61.86f << 47.38f << "quebec\\n";
+  QTest::newRow("in a hole of Quebec") << qc << -72.f << 48.5f << "";
+  QTest::newRow("Quebec's mainland") << qc << -71.2f << 46.8f << "quebec\\n";
+}
+
+// Real boundaries with holes: a node in a hole keeps its place and colours nothing; a node in the
+// region, or in an outer ring listed after the holes, moves and colours it.
+void PolygonMappingTest::holesOfRealBoundaries() {
+  QFETCH(QString, file);
+  QFETCH(float, longitude);
+  QFETCH(float, latitude);
+  QFETCH(QString, polygon);
+  std::unique_ptr<orv::GlComposite> map(orv::readPolyFile(file));
+  QVERIFY(map);
+  Scene s;
+  const Coord p = orv::polyPointToMercator(longitude, latitude);
+  const orv::node n = s.add(p, Color(200, 10, 10), Color(1, 2, 3));
+  orv::mapNodesToPolygons(map.get(), &s.graph, s.layout);
+  QStringList coloured;
+  for (const auto& [name, e] : map->getGlEntities())
+    if (entity(*map, name)->getFillColor() == Color(200, 10, 10)) coloured << polytest::visible(name);
+  QCOMPARE(coloured.join(" "), polygon);
+  if (polygon.isEmpty())
+    QCOMPARE(s.layout->getNodeValue(n), p);
+  else
+    QVERIFY(!(s.layout->getNodeValue(n) == p));
+}
+
+// The same rings match by parity only when the polygon says it has a hole ring; a plain polygon,
+// such as the one of a tab-separated map, keeps counting every ring alone.
+void PolygonMappingTest::holeFlagsDecideTheRule() {
+  const std::vector<std::vector<Coord>> rings{square(0, 0, 10, 10), square(3, 3, 7, 7)};
+  Scene s;
+  const orv::node inInner = s.add(Coord(5.f, 5.f, 0.f), Color(9, 9, 9), Color(9, 9, 9));
+  orv::GlComposite map(true);
+  map.addGlEntity(polygon(rings), "plain");
+  map.addGlEntity(new orv::RegionPolygon(rings, {false, true}, untouchedFill, untouchedOutline), "holed");
+  map.addGlEntity(new orv::RegionPolygon(rings, {false, false}, untouchedFill, untouchedOutline), "flagged, no hole");
+  orv::mapNodesToPolygons(&map, &s.graph, s.layout);
+  QCOMPARE(entity(map, "plain")->getFillColor(), Color(9, 9, 9));
+  QCOMPARE(entity(map, "flagged, no hole")->getFillColor(), Color(9, 9, 9));
+  QCOMPARE(entity(map, "holed")->getFillColor(), untouchedFill);
+  QCOMPARE(s.layout->getNodeValue(inInner), Coord(5.f, 5.f, 0.f));  // centre of the first ring's box
 }
 
 QTEST_APPLESS_MAIN(PolygonMappingTest)
