@@ -3,7 +3,8 @@
 // consistent.
 //
 // The polygons are written in byte-wise order of their names (a repeated name keeps its last
-// rings), each as its name line, then per ring its number (1, 2, ...), its points and "END".
+// rings), each as its name line, then per ring its number (1, 2, ...; "!" and the number for a
+// hole ring, so that the copy keeps its holes), its points and "END".
 // A point closer than minDistance (degrees, Euclidean, a distance equal to it counts as close)
 // to the last point written is dropped and remembered as merged into that point; the reference
 // point carries over from ring to ring and from polygon to polygon. A point that is kept but was
@@ -35,9 +36,12 @@ enum class PolySimplifyStatus {
 };
 
 // Reads `path`, prints "create : " and the output path on standard output, and writes the
-// simplified copy there. An output path naming the input file itself (a path without ".poly")
-// is refused with a message on standard error; the input is never touched. outputPath, when
-// given, receives the output path.
+// simplified copy there. An output path naming the input file itself (a path without ".poly",
+// or a symbolic or hard link to the input named like the output) is refused with a message on
+// standard error; the input is never touched. The copy is written to a new file in the output's
+// folder and renamed over the output path once complete, so a link found there is replaced, not
+// written through, and a failed write leaves what was there. outputPath, when given, receives
+// the output path.
 PolySimplifyStatus writeSimplifiedPolyFile(const QString& path, float minDistance, QString* outputPath = nullptr);
 
 // writeSimplifiedPolyFile without the status: an unreadable input does nothing.

@@ -1,10 +1,14 @@
 // The .poly simplifier: output path, the written text, shared borders between neighbouring
-// polygons, and the refusal to overwrite its input.
+// polygons, holes, the refusal to overwrite its input and the links it never writes through.
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <map>
 #include <random>
 #include <set>
@@ -43,6 +47,9 @@ class PolySimplifierTest : public QObject {
   void writesTheFile();
   void refusesToOverwriteItsInput_data();
   void refusesToOverwriteItsInput();
+  void replacesLinksAtTheOutput_data();
+  void replacesLinksAtTheOutput();
+  void outputPermissions();
   void unreadableInputAndUnwritableOutput();
 };
 
@@ -98,6 +105,12 @@ void PolySimplifierTest::text_data() {
   QTest::newRow("six significant digits") << QByteArray("a\n1\n7.566702 48.05764\n1234567.5 -0.000012345\n") << 0.f
                                           << QByteArray("a\n1\n7.5667 48.0576\n1.23457e+06 -1.2345e-05\nEND\n");
   QTest::newRow("no polygon") << QByteArray("\n") << 0.f << QByteArray();
+  // A hole ring is written under "!" and its number, whatever number its header had.
+  QTest::newRow("a hole ring keeps its ! header") << polytest::readAll(polytest::fixture("poly/hole.poly")) << 0.f
+                                                  << QByteArray("region\n1\n20 -30\n30 -30\n30 -20\n20 -30\nEND\n!2\n24 -26\n26 -26\n"
+                                                                "26 -24\n24 -26\nEND\n");
+  QTest::newRow("holes and outer rings numbered in order") << QByteArray("a\n7\n1 1\nEND\n!hole\n2 2\nEND\n9\n3 3\nEND\n!5\n4 4\nEND\nEND\n")
+                                                           << 0.f << QByteArray("a\n1\n1 1\nEND\n!2\n2 2\nEND\n3\n3 3\nEND\n!4\n4 4\nEND\n");
 }
 
 void PolySimplifierTest::text() {
@@ -152,22 +165,23 @@ void PolySimplifierTest::sharedBorders() {
 }
 
 void PolySimplifierTest::realFiles_data() {
-  QTest::addColumn<QString>("file");
+  QTest::addColumn<QString>("path");
   QTest::addColumn<float>("minDistance");
-  QTest::newRow("germany 0.01") << "germany.poly" << 0.01f;
-  QTest::newRow("germany 0.1") << "germany.poly" << 0.1f;
-  QTest::newRow("russia 0.5") << "russia.poly" << 0.5f;
-  QTest::newRow("south-africa 0.05") << "south-africa.poly" << 0.05f;
-  QTest::newRow("poland-lodzkie 0.05") << "poland-lodzkie.poly" << 0.05f;
+  QTest::newRow("germany 0.01") << polytest::shared("poly/germany.poly") << 0.01f;
+  QTest::newRow("germany 0.1") << polytest::shared("poly/germany.poly") << 0.1f;
+  QTest::newRow("russia 0.5") << polytest::shared("poly/russia.poly") << 0.5f;
+  QTest::newRow("south-africa 0.05") << polytest::shared("poly/south-africa.poly") << 0.05f;
+  QTest::newRow("poland-lodzkie 0.05") << polytest::shared("poly/poland-lodzkie.poly") << 0.05f;
+  QTest::newRow("holes then an outer ring 0.6") << polytest::fixture("poly/holes-then-island.poly") << 0.6f;
 }
 
-// A real boundary thins out, keeps its polygons and rings, and every written point lies farther
-// than the threshold from the one written before it (up to the rounding to 6 digits).
+// A real boundary thins out, keeps its polygons, rings and holes, and every written point lies
+// farther than the threshold from the one written before it (up to the rounding to 6 digits).
 void PolySimplifierTest::realFiles() {
-  QFETCH(QString, file);
+  QFETCH(QString, path);
   QFETCH(float, minDistance);
   std::vector<orv::NamedContours> input;
-  QVERIFY(orv::readPolyRegions(polytest::shared("poly/" + file), input));
+  QVERIFY(orv::readPolyRegions(path, input));
   const std::string out = orv::simplifyPolyRegions(input, minDistance);
   const auto output = orv::parsePolyText(out.data(), out.size());
   QCOMPARE(output.size(), input.size());
@@ -176,6 +190,7 @@ void PolySimplifierTest::realFiles() {
   orv::Coord previous;
   for (std::size_t i = 0; i < output.size(); ++i) {
     QCOMPARE(output[i].contours.size(), input[i].contours.size());
+    QVERIFY(output[i].holes == input[i].holes);  // the holes read back as holes
     for (std::size_t k = 0; k < output[i].contours.size(); ++k) {
       in += input[i].contours[k].size();
       kept += output[i].contours[k].size();
@@ -242,23 +257,70 @@ void PolySimplifierTest::writesTheFile() {
 }
 
 void PolySimplifierTest::refusesToOverwriteItsInput_data() {
-  QTest::addColumn<bool>("throughLink");
-  QTest::newRow("path without .poly") << false;
-  QTest::newRow("output name linked to the input") << true;
+  QTest::addColumn<QString>("link");  // how the output name leads to the input
+  QTest::newRow("path without .poly") << "none";
+  QTest::newRow("output name a symbolic link to the input") << "symbolic";
+  QTest::newRow("output name a hard link to the input") << "hard";
 }
 
 void PolySimplifierTest::refusesToOverwriteItsInput() {
-  QFETCH(bool, throughLink);
+  QFETCH(QString, link);
   QTemporaryDir dir;
-  const QString input = dir.filePath(throughLink ? "region.poly" : "region.txt");
+  const QString input = dir.filePath(link == "none" ? "region.txt" : "region.poly");
   QVERIFY(QFile::copy(polytest::fixture("poly/standard.poly"), input));
-  if (throughLink) QVERIFY(QFile::link(input, dir.filePath("region_0.5.poly")));
+  const QByteArray output = QFile::encodeName(dir.filePath("region_0.5.poly"));
+  if (link == "symbolic") QVERIFY(QFile::link(input, dir.filePath("region_0.5.poly")));
+  if (link == "hard") QCOMPARE(::link(QFile::encodeName(input).constData(), output.constData()), 0);
   const QByteArray before = polytest::readAll(input);
-  const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files | QDir::System);
+  const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden);
   QCOMPARE(orv::writeSimplifiedPolyFile(input, 0.5f), orv::PolySimplifyStatus::SameAsInput);
   orv::simplifyPolyFile(input, 0.5f);
   QCOMPARE(polytest::readAll(input), before);
-  QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System), filesBefore);
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden), filesBefore);
+}
+
+void PolySimplifierTest::replacesLinksAtTheOutput_data() {
+  QTest::addColumn<QString>("link");
+  QTest::newRow("a hard link to another file") << "hard";
+  QTest::newRow("a symbolic link to another file") << "symbolic";
+}
+
+// The copy goes into a new file renamed into place: a link named like the output is replaced, and
+// the file it led to keeps its bytes.
+void PolySimplifierTest::replacesLinksAtTheOutput() {
+  QFETCH(QString, link);
+  QTemporaryDir dir;
+  const QString input = dir.filePath("standard.poly"), output = dir.filePath("standard_0.5.poly"), other = dir.filePath("other.poly");
+  QVERIFY(QFile::copy(polytest::fixture("poly/standard.poly"), input));
+  const QByteArray otherBytes("another region\n1\n0 0\nEND\nEND\n");
+  QVERIFY(polytest::writeAll(other, otherBytes));
+  if (link == "symbolic") QVERIFY(QFile::link(other, output));
+  if (link == "hard") QCOMPARE(::link(QFile::encodeName(other).constData(), QFile::encodeName(output).constData()), 0);
+  QCOMPARE(orv::writeSimplifiedPolyFile(input, 0.5f), orv::PolySimplifyStatus::Written);
+  QCOMPARE(polytest::readAll(other), otherBytes);
+  QVERIFY(!QFileInfo(output).isSymLink());
+  QCOMPARE(polytest::readAll(output), QByteArray("sample\n1\n10 50\n11 50\n11 51\n10 50\nEND\n2\n12 52\n13 52\n13 53\nEND\n"));
+  // Nothing is left beside them.
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name),
+           (QStringList{"other.poly", "standard.poly", "standard_0.5.poly"}));
+}
+
+// A new copy gets the permissions any new file gets; a copy that replaces an earlier one keeps
+// the earlier one's.
+void PolySimplifierTest::outputPermissions() {
+  auto mode = [](const QString& path) {
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+  };
+  QTemporaryDir dir;
+  const QString input = dir.filePath("standard.poly"), output = dir.filePath("standard_0.5.poly");
+  QVERIFY(QFile::copy(polytest::fixture("poly/standard.poly"), input));
+  QVERIFY(polytest::writeAll(dir.filePath("plain"), "x"));
+  QCOMPARE(orv::writeSimplifiedPolyFile(input, 0.5f), orv::PolySimplifyStatus::Written);
+  QCOMPARE(mode(output), mode(dir.filePath("plain")));
+  QCOMPARE(::chmod(QFile::encodeName(output).constData(), 0640), 0);
+  QCOMPARE(orv::writeSimplifiedPolyFile(input, 0.5f), orv::PolySimplifyStatus::Written);
+  QCOMPARE(mode(output), 0640);
 }
 
 void PolySimplifierTest::unreadableInputAndUnwritableOutput() {

@@ -1,16 +1,20 @@
-// The polysimplify command: usage, its messages and exit codes, and the copy it writes.
+// The polysimplify command: usage, its messages and exit codes, the copy it writes, and links
+// named like the copy.
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <unistd.h>
 
 class PolysimplifyTest : public QObject {
   Q_OBJECT
  private slots:
   void run_data();
   void run();
+  void hardLinks_data();
+  void hardLinks();
 };
 
 void PolysimplifyTest::run_data() {
@@ -70,6 +74,48 @@ void PolysimplifyTest::run() {
     QVERIFY(result.open(QIODevice::ReadOnly));
     QVERIFY(result.readAll().startsWith("sample\n1\n10 50\n"));
   }
+}
+
+void PolysimplifyTest::hardLinks_data() {
+  QTest::addColumn<bool>("toInput");  // the output name is a hard link to the input, or to another file
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<QString>("err");
+  QTest::newRow("output name linked to the input: refused") << true << 1 << "is the input file itself; nothing written";
+  QTest::newRow("output name linked to another file: replaced") << false << 0 << "";
+}
+
+// ln region.poly region_0.5.poly; polysimplify region.poly 0.5 must leave region.poly whole, and a
+// link to an unrelated file at the output name must not be written through.
+void PolysimplifyTest::hardLinks() {
+  QFETCH(bool, toInput);
+  QFETCH(int, exitCode);
+  QFETCH(QString, err);
+  QTemporaryDir dir;
+  const QString source = QStringLiteral(ORVEL_TEST_DATA_DIR "/poly/standard.poly");
+  const QString input = dir.filePath("region.poly"), output = dir.filePath("region_0.5.poly"), other = dir.filePath("other.poly");
+  QVERIFY(QFile::copy(source, input));
+  QFile otherFile(other);
+  QVERIFY(otherFile.open(QIODevice::WriteOnly) && otherFile.write("other\n1\n0 0\nEND\nEND\n") > 0);
+  otherFile.close();
+  const QString target = toInput ? input : other;
+  QCOMPARE(::link(QFile::encodeName(target).constData(), QFile::encodeName(output).constData()), 0);
+  auto bytes = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QByteArray inputBefore = bytes(input), otherBefore = bytes(other);
+
+  QProcess p;
+  p.start(POLYSIMPLIFY_PATH, {input, "0.5"});
+  QVERIFY(p.waitForFinished(30000));
+  const QString stdErr = QString::fromLocal8Bit(p.readAllStandardError());
+  QVERIFY2(p.exitCode() == exitCode, qPrintable(stdErr));
+  QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
+  QCOMPARE(bytes(input), inputBefore);
+  QCOMPARE(bytes(other), otherBefore);
+  if (!toInput) QVERIFY(bytes(output).startsWith("sample\n1\n10 50\n"));
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+           (QStringList{"other.poly", "region.poly", "region_0.5.poly"}));
 }
 
 QTEST_GUILESS_MAIN(PolysimplifyTest)
