@@ -1,5 +1,6 @@
 #include "geoview/polygons/polyParser.h"
 
+#include <map>
 #include <utility>
 
 #include "geoview/polygons/textScan.h"
@@ -103,8 +104,11 @@ PolygonFileStatus readPolyRegionsStatus(const QString& path, std::vector<NamedCo
   detail::FileBytes bytes;
   if (!bytes.open(path)) return unopenedFileStatus(path);
   regions = parsePolyText(bytes.data(), bytes.size());
-  for (const NamedContours& r : regions)
-    if (!r.contours.empty()) return PolygonFileStatus::Read;  // rings are never empty
+  // A repeated name replaces the polygon before it, so only the last of each name counts.
+  std::map<std::string, bool> hasRings;
+  for (const NamedContours& r : regions) hasRings[r.name] = !r.contours.empty();  // rings are never empty
+  for (const auto& entry : hasRings)
+    if (entry.second) return PolygonFileStatus::Read;
   return PolygonFileStatus::NoRing;
 }
 

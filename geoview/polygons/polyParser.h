@@ -34,7 +34,8 @@ namespace orv {
 std::vector<NamedContours> parsePolyText(const char* text, std::size_t size);
 
 // The same for a file or a Qt resource path, with what came of it: Read when some polygon has a
-// ring, NoRing when the file opens but none has (regions may still hold polygons without rings),
+// ring (a repeated name counting with its last rings, as the map and the simplifier keep them),
+// NoRing when the file opens but none has (regions may still hold polygons without rings),
 // Missing or Unopenable when it cannot be opened (regions left empty).
 PolygonFileStatus readPolyRegionsStatus(const QString& path, std::vector<NamedContours>& regions);
 

@@ -36,6 +36,7 @@ void PolygonFileStatusTest::statuses_data() {
   QTest::newRow(".poly: empty file") << true << "poly/empty.poly" << PolygonFileStatus::NoRing;
   QTest::newRow(".poly: text renamed .poly") << true << "poly/text.poly" << PolygonFileStatus::NoRing;
   QTest::newRow(".poly: comma-separated table") << true << "csvpoly/comma.csv" << PolygonFileStatus::NoRing;
+  QTest::newRow(".poly: a name repeated without rings") << true << "repeated" << PolygonFileStatus::NoRing;
   QTest::newRow(".poly: missing file") << true << "missing" << PolygonFileStatus::Missing;
   QTest::newRow(".poly: a folder") << true << "folder" << PolygonFileStatus::Unopenable;
   QTest::newRow(".poly: resource") << true << ":/fixtures/standard.poly" << PolygonFileStatus::Read;
@@ -57,6 +58,8 @@ void PolygonFileStatusTest::statuses() {
   QString path = file.startsWith(":/") ? file : polytest::fixture(file);
   if (file == "missing") path = dir.filePath("no-such-file");
   if (file == "folder") path = dir.path();
+  // The second "a" replaces the first, and has no ring.
+  if (file == "repeated") QVERIFY(polytest::writeAll(path = dir.filePath("repeated.poly"), "a\n1\n1 2\nEND\na\nEND\n"));
 
   // The map: made exactly when the file holds a ring, and then with the status Read.
   PolygonFileStatus got = PolygonFileStatus::Read;
