@@ -107,13 +107,17 @@ struct GraphUndoStack::Private : public Observer {
     std::size_t slot;
     std::unique_ptr<PropertyInterface> before, after;
   };
+  struct Actions {
+    std::function<void()> undo, redo;
+  };
   struct Step {
     std::vector<Element> addedNodes, addedEdges, deletedNodes, deletedEdges;
     std::vector<Change> changes;
     std::vector<Whole> wholes;
+    std::vector<Actions> actions;
     bool empty() const {
       return addedNodes.empty() && addedEdges.empty() && deletedNodes.empty() && deletedEdges.empty() &&
-             changes.empty() && wholes.empty();
+             changes.empty() && wholes.empty() && actions.empty();
     }
   };
 
@@ -128,6 +132,7 @@ struct GraphUndoStack::Private : public Observer {
   // The open edit.
   std::vector<unsigned> addedNodes, addedEdges;
   std::vector<Element> deletedNodes, deletedEdges;
+  std::vector<Actions> openActions;
   // Elements whose values changed, per slot, in the order first touched (with flags by id, so
   // that a drag touching the same nodes at every move costs nothing more than the first time).
   struct Touched {
@@ -271,6 +276,7 @@ struct GraphUndoStack::Private : public Observer {
     addedEdges.clear();
     deletedNodes.clear();
     deletedEdges.clear();
+    openActions.clear();
     touched.clear();
     wholeTouched.clear();
   }
@@ -315,6 +321,7 @@ struct GraphUndoStack::Private : public Observer {
     }
     step.deletedNodes = std::move(deletedNodes);
     step.deletedEdges = std::move(deletedEdges);
+    step.actions = std::move(openActions);
     resetOpenEdit();
     if (step.empty()) return false;
     undoSteps.push_back(std::move(step));
@@ -379,11 +386,15 @@ struct GraphUndoStack::Private : public Observer {
       addBack(step.addedNodes, step.addedEdges);
       remove(step.deletedNodes, step.deletedEdges);
       applyChanges(step, true);
+      for (const Actions& a : step.actions)
+        if (a.redo) a.redo();
     } else {
       applyWholes(step, false);
       applyChanges(step, false);
       remove(step.addedNodes, step.addedEdges);
       addBack(step.deletedNodes, step.deletedEdges);
+      for (auto a = step.actions.rbegin(); a != step.actions.rend(); ++a)
+        if (a->undo) a->undo();
     }
     Observable::unholdObservers();
     replaying = false;
@@ -431,6 +442,10 @@ void GraphUndoStack::endEdit() {
   if (d->depth == 0) return;
   if (--d->depth > 0) return;
   if (d->finishEdit()) emit changed();
+}
+
+void GraphUndoStack::addStepActions(std::function<void()> undo, std::function<void()> redo) {
+  if (d->depth > 0 && !d->replaying) d->openActions.push_back(Private::Actions{std::move(undo), std::move(redo)});
 }
 
 bool GraphUndoStack::isEditing() const { return d->depth > 0; }

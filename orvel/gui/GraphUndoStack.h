@@ -16,6 +16,7 @@
 // then tells the current interactor (Interactor::undoIsDone).
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 namespace orv {
@@ -43,6 +44,12 @@ class GraphUndoStack : public QObject {
 
   void beginEdit();
   void endEdit();
+  // Joins work of the caller's own to the open edit: undo runs after the step's graph changes
+  // are undone, redo after they are redone, both with the graph as the step left it. It is how
+  // a command keeps state of its own (a view's tables, properties it created) in step with the
+  // graph. An edit given such work records a step even when the graph did not change. Ignored
+  // outside an edit.
+  void addStepActions(std::function<void()> undo, std::function<void()> redo);
   bool isEditing() const;
 
   bool canUndo() const;
