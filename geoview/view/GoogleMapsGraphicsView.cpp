@@ -192,6 +192,9 @@ void GoogleMapsGraphicsView::watchGraph() { graphWatch->follow(graph, {geoLayout
 void GoogleMapsGraphicsView::setGraph(Graph* g) {
   if (g == graph) return;
   cleanup();
+  // Whatever was kept for the previous graph (positions by node id, the globe's copy of its
+  // layout) would place this graph's nodes where that graph's nodes were.
+  forgetGraphState();
   graph = g;
   geoLayout = nullptr;
   geoSizes = nullptr;
@@ -238,6 +241,16 @@ void GoogleMapsGraphicsView::cleanup() {
   watchGraph();
 }
 
+void GoogleMapsGraphicsView::forgetGraphState() {
+  nodeLatLng.clear();
+  delete geoLayoutBackup;
+  geoLayoutBackup = nullptr;
+}
+
+void GoogleMapsGraphicsView::setNodeLatLng(const std::map<node, std::pair<double, double>>& table) {
+  nodeLatLng = table;
+}
+
 void GoogleMapsGraphicsView::propertyDestroyed(const Observable* property) {
   if (static_cast<const Observable*>(geoLayout) == property) geoLayout = nullptr;
   if (static_cast<const Observable*>(geoSizes) == property) geoSizes = nullptr;
@@ -254,8 +267,7 @@ void GoogleMapsGraphicsView::graphDestroyed() {
   geoLayout = nullptr;
   geoSizes = nullptr;
   geoShape = nullptr;
-  delete geoLayoutBackup;
-  geoLayoutBackup = nullptr;
+  forgetGraphState();
   graph = nullptr;
 }
 

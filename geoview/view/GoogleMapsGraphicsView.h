@@ -61,6 +61,7 @@ class GoogleMapsGraphicsView : public QGraphicsView {
   void setGeoSizes(SizeProperty* p);
   void setGeoShape(IntegerProperty* p);
 
+  Graph* getGraph() const { return graph; }
   GlGraphComposite* getGlGraphComposite() const;
   GlMainWidget* getGlMainWidget() const { return glMainWidget; }
   GoogleMaps* getGoogleMaps() const { return googleMaps; }
@@ -68,6 +69,9 @@ class GoogleMapsGraphicsView : public QGraphicsView {
   GlComposite* getPolygonEntity() const { return polygonEntity; }
   GlSimpleEntity* getPlanisphereEntity() const { return planisphereEntity; }
   const std::map<node, std::pair<double, double>>& getNodeLatLng() const { return nodeLatLng; }
+  // Replaces the table of node positions (undo brings back an earlier one); the drawing is not
+  // moved: that is the layout's business.
+  void setNodeLatLng(const std::map<node, std::pair<double, double>>& table);
   LayoutProperty* getGeoLayout() const { return geoLayout; }
   SizeProperty* getGeoSizes() const { return geoSizes; }
   IntegerProperty* getGeoShape() const { return geoShape; }
@@ -84,10 +88,18 @@ class GoogleMapsGraphicsView : public QGraphicsView {
   // Brings the scene in line with the owning view's current view type.
   void switchViewType();
 
-  // Polygon maps: the built-in world map, a tab-separated file or a .poly file.
+  // Polygon maps: the built-in world map, a tab-separated file or a .poly file. A file that
+  // does not exist, cannot be read or holds no polygon ring is refused with a message, and the
+  // current map stays. A user's action reports every failure; an automatic reload (after a new
+  // graph) reports a failure only for a file whose failure was not reported yet.
+  enum class PolygonLoad { UserAction, Automatic };
   void loadDefaultMap();
-  void loadCsvFile(const QString& fileName);
-  void loadPolyFile(const QString& fileName);
+  void loadCsvFile(const QString& fileName, PolygonLoad load = PolygonLoad::UserAction);
+  void loadPolyFile(const QString& fileName, PolygonLoad load = PolygonLoad::UserAction);
+  // Makes the next automatic reload tell its failure again (a project being opened).
+  void forgetPolygonFailures() { reportedPolygonFailure.clear(); }
+  // Counts the polygon maps loaded, so that saved colours can tell their map from a later one.
+  unsigned getPolygonMapGeneration() const { return polygonMapGeneration; }
   // Moves each node onto the polygon containing it and gives the polygon the node's colours.
   void mapToPolygon();
 
@@ -117,6 +129,12 @@ class GoogleMapsGraphicsView : public QGraphicsView {
   QGraphicsProxyWidget* addressDialogProxy = nullptr;
   ProgressWidgetGraphicsProxy* progressProxy = nullptr;
   bool firstGlobeSwitch = true;
+  unsigned polygonMapGeneration = 0;
+  QString reportedPolygonFailure;  // the source and path of the last failure told to the user
+
+  void loadPolygonMap(int source, const QString& path, PolygonLoad load);
+  // Forgets everything kept for the graph shown until now.
+  void forgetGraphState();
 
   // Fits the "Main" camera, in one step, to the part of the Mercator plane the page shows.
   void fitCameraToWebMap();

@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGraphicsScene>
-#include <QMessageBox>
 #include <QTimeLine>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "orvel/core/DoubleProperty.h"
 #include "orvel/core/Graph.h"
 #include "orvel/core/StringProperty.h"
+#include "orvel/gui/userMessages.h"
 
 namespace orv {
 
@@ -50,10 +50,10 @@ DoubleProperty* coordinateProperty(Graph* g, const std::string& name, bool& warn
   auto* p = g->getLocalProperty<DoubleProperty>(name);
   if (!p && !warned) {
     warned = true;
-    QMessageBox::warning(nullptr, QStringLiteral("Geolocalisation"),
-                         QStringLiteral("The graph already has a property named \"%1\" that does not hold numbers, so the "
-                                        "positions found are not stored in it.")
-                             .arg(QString::fromStdString(name)));
+    showUserMessage(MessageLevel::Warning, QStringLiteral("Geolocalisation"),
+                    QStringLiteral("The graph already has a property named \"%1\" that does not hold numbers, so the "
+                                   "positions found are not stored in it.")
+                        .arg(QString::fromStdString(name)));
   }
   return p;
 }
@@ -142,9 +142,9 @@ void GoogleMapsGraphicsView::createLayoutWithAddresses(const std::string& addres
       } else if (status == "ZERO_RESULTS") {
         refreshOverlay(true);
         progressProxy->setVisible(false);
-        QMessageBox::warning(nullptr, QStringLiteral("Geolocalisation failed"),
-                             QStringLiteral("No results were found for address : \n") + text, QMessageBox::Ok,
-                             QMessageBox::NoButton);
+        showUserMessage(MessageLevel::Warning, QStringLiteral("Geolocalisation failed"),
+                        QStringLiteral("No results were found for address : \n") + text, QString(),
+                        QStringLiteral("no place was found for the address \"%1\".").arg(text));
         if (!run.sceneAlive()) return;
         progressProxy->setVisible(true);
       } else {

@@ -14,6 +14,7 @@
 #include "geoview/geolocation/GeolocalisationConfigWidget.h"
 #include "geoview/polygons/GoogleMapsViewConfigWidget.h"
 #include "geoview/view/GoogleMapsGraphicsView.h"
+#include "geoview/view/ViewEditStep.h"
 #include "orvel/core/Graph.h"
 #include "orvel/core/IntegerProperty.h"
 #include "orvel/core/LayoutProperty.h"
@@ -115,7 +116,7 @@ void GoogleMapsView::graphDeleted(Graph*) {}
 
 void GoogleMapsView::applySettings() {
   updateSharedProperties();
-  updatePoly();
+  updatePoly(false, GoogleMapsGraphicsView::PolygonLoad::UserAction);
 }
 
 void GoogleMapsView::currentInteractorChanged(Interactor* interactor) {
@@ -153,24 +154,42 @@ void GoogleMapsView::computeGeoLayout() {
   // While an address run is under way the panel stays usable; a second start is refused quietly
   // so that two runs never share the position table.
   if (!googleMapsGraphicsView || googleMapsGraphicsView->isGeocodingActive()) return;
+  QPointer<GoogleMapsView> self(this);
+  {
+    // The new positions, the properties made for them and the position table are one undo step.
+    ViewEditStep step(googleMapsGraphicsView);
+    if (!placeNodes(true)) return;
+  }
+  if (!self || !googleMapsGraphicsView) return;
+  googleMapsGraphicsView->centerView();
+}
+
+bool GoogleMapsView::placeNodes(bool drawNow) {
   if (geolocalisationConfigWidget->geolocateByAddress()) {
     // The run processes events: the view and its scene view may be closed before it returns.
     QPointer<GoogleMapsView> self(this);
     QPointer<GoogleMapsGraphicsView> scene(googleMapsGraphicsView);
     googleMapsGraphicsView->createLayoutWithAddresses(geolocalisationConfigWidget->getAddressGraphPropertyName(),
                                                       geolocalisationConfigWidget->createLatAndLngProperties());
-    if (!self || !scene) return;
+    if (!self || !scene) return false;
   } else {
     const std::string latitude = geolocalisationConfigWidget->getLatitudeGraphPropertyName();
     const std::string longitude = geolocalisationConfigWidget->getLongitudeGraphPropertyName();
     if (latitude != longitude) googleMapsGraphicsView->createLayoutWithLatLngs(latitude, longitude);
   }
-  googleMapsGraphicsView->centerView();
+  // The table only says where the nodes belong; the drawing moves when the current view type
+  // lays them out again.
+  if (drawNow) googleMapsGraphicsView->switchViewType();
+  return true;
 }
 
 void GoogleMapsView::updatePoly() { updatePoly(false); }
 
 void GoogleMapsView::updatePoly(bool evenIfUnchanged) {
+  updatePoly(evenIfUnchanged, GoogleMapsGraphicsView::PolygonLoad::UserAction);
+}
+
+void GoogleMapsView::updatePoly(bool evenIfUnchanged, GoogleMapsGraphicsView::PolygonLoad load) {
   // polyOptionsChanged() also records the choice as applied, so it is asked in every case.
   if (!googleMapsViewConfigWidget->polyOptionsChanged() && !evenIfUnchanged) return;
   GoogleMapsViewConfigWidget* options = googleMapsViewConfigWidget;
@@ -178,10 +197,10 @@ void GoogleMapsView::updatePoly(bool evenIfUnchanged) {
   if (options->useDefaultShape->isChecked()) {
     googleMapsGraphicsView->loadDefaultMap();
   } else if (options->useCsvFile->isChecked()) {
-    googleMapsGraphicsView->loadCsvFile(options->csvFile->text());
+    googleMapsGraphicsView->loadCsvFile(options->csvFile->text(), load);
   } else if (options->usePolyFile->isChecked()) {
     options->mapToPolygon->setEnabled(true);
-    googleMapsGraphicsView->loadPolyFile(options->polyFile->text());
+    googleMapsGraphicsView->loadPolyFile(options->polyFile->text(), load);
   } else {
     googleMapsGraphicsView->loadDefaultMap();
   }
@@ -212,12 +231,21 @@ void GoogleMapsView::setState(const DataSet& saved) {
   geolocalisationConfigWidget->setGraph(g);
   googleMapsGraphicsView->setGraph(g);
   // A new graph comes with a new scene layer and no polygon map: load the chosen one again, so
-  // that the Polygon type never shows an empty background just because the graph changed.
-  updatePoly(g && !googleMapsGraphicsView->getPolygonEntity());
+  // that the Polygon type never shows an empty background just because the graph changed. A
+  // failure of this reload was told when the file was chosen. Opening a saved state is an
+  // action of the user's: what fails then is told once, here or with the saved choice below.
+  DataSet options;
+  const bool savedOptions = saved.get("configurationWidget", options);
+  if (savedOptions) googleMapsGraphicsView->forgetPolygonFailures();
+  updatePoly(g && !googleMapsGraphicsView->getPolygonEntity(), GoogleMapsGraphicsView::PolygonLoad::Automatic);
 
-  if (g && g->existProperty("latitude") && g->existProperty("longitude")) {
+  // Placing the nodes of a graph being opened is no command of the user's: it is not undone.
+  // The view type switch below draws them.
+  if (g && g->existProperty("latitude") && g->existProperty("longitude") && !googleMapsGraphicsView->isGeocodingActive()) {
     geolocalisationConfigWidget->setLatLngGeoLocMethod();
-    computeGeoLayout();
+    QPointer<GoogleMapsView> alive(this);
+    if (!placeNodes(false) || !alive) return;
+    googleMapsGraphicsView->centerView();
   }
 
   // The page and the scene get half a second, with every kind of event, to settle. The user
@@ -232,10 +260,9 @@ void GoogleMapsView::setState(const DataSet& saved) {
   }
   if (!self || !googleMapsGraphicsView) return;
 
-  DataSet options;
-  if (saved.get("configurationWidget", options)) {
+  if (savedOptions) {
     googleMapsViewConfigWidget->setState(options);
-    updatePoly();
+    updatePoly(g && !googleMapsGraphicsView->getPolygonEntity(), GoogleMapsGraphicsView::PolygonLoad::Automatic);
     updateSharedProperties();
   }
 

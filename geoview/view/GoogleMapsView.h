@@ -6,6 +6,7 @@
 // setupUi(); the host holds the scene view. Its state (view type, cameras, options, polygon
 // colours) is saved in the host's project through state() and setState().
 
+#include "geoview/view/GoogleMapsGraphicsView.h"
 #include "orvel/gui/View.h"
 
 class QAction;
@@ -16,7 +17,6 @@ class GoogleMapsViewConfigWidget;
 
 namespace orv {
 
-class GoogleMapsGraphicsView;
 class PluginContext;
 class SceneConfigWidget;
 class SceneLayersConfigWidget;
@@ -53,6 +53,7 @@ class GoogleMapsView : public View {
   // case with evenIfUnchanged.
   void updatePoly();
   void updatePoly(bool evenIfUnchanged);
+  void updatePoly(bool evenIfUnchanged, GoogleMapsGraphicsView::PolygonLoad load);
   // Makes the graph and the drawn properties the host's redraw triggers.
   void registerTriggers();
   void saveStoredPolyInformations(DataSet& data) const;
@@ -93,6 +94,10 @@ class GoogleMapsView : public View {
   bool useSharedLayoutProperty = true;
   bool useSharedSizeProperty = true;
   bool useSharedShapeProperty = true;
+
+  // Fills the position table by the geolocation panel's method and, with drawNow, moves the
+  // drawing there; false when the view was closed meanwhile.
+  bool placeNodes(bool drawNow);
 };
 
 }  // namespace orv

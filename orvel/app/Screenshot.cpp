@@ -14,6 +14,7 @@
 #include "orvel/app/GraphFile.h"
 #include "orvel/app/Plugins.h"
 #include "orvel/app/ViewHost.h"
+#include "orvel/gui/userMessages.h"
 #include "orvel/ogl/GlComplexPolygon.h"
 
 namespace orv {
@@ -67,6 +68,9 @@ int runScreenshot(const CommandLineOptions& options, const QStringList& pluginFo
     std::_Exit(1);
   });
   watchdog.start(settleLimitMs + options.waitMs);
+  // Nobody is there to answer a message box: what a box would say is printed, and the run goes
+  // on wherever a picture can still be made.
+  setHeadlessMessages(true, options.file);
 
   OpenedGraph opened = openGraphFile(options.file, options.edgesFile);
   if (!opened.ok()) {

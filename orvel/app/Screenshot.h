@@ -13,8 +13,10 @@ struct CommandLineOptions;
 // Runs the screenshot that options ask for (options.screenshot, .size, .viewName, .viewType,
 // .waitMs, .file, .edgesFile); plugin folders are named in messages. When the view cannot be
 // shown (displayProblem not empty) the file and the view are still checked, then the run fails
-// with that problem. Returns the process's exit status: 0 once the picture is written, 1 with a
-// message on standard error otherwise.
+// with that problem. No message box is shown: the view's warnings and errors are printed on
+// standard error ("orvel: <file>: <problem>") and the run goes on. Returns the process's exit
+// status: 0 once the picture is written (warnings or not), 1 with a message on standard error
+// otherwise.
 int runScreenshot(const CommandLineOptions& options, const QStringList& pluginFolders,
                   const QString& displayProblem = QString());
 

@@ -9,6 +9,9 @@
 #include <QtTest>
 #include <map>
 
+#include "orvel/app/io/Project.h"
+#include "orvel/core/DoubleProperty.h"
+
 namespace {
 
 struct Run {
@@ -45,6 +48,7 @@ class HeadlessTest : public QObject {
  private slots:
   void drawsTheCapitalsWithoutTheWebMap_data();
   void drawsTheCapitalsWithoutTheWebMap();
+  void warnsInsteadOfShowingABox();
 
  private:
   QTemporaryDir dir;
@@ -109,6 +113,40 @@ void HeadlessTest::drawsTheCapitalsWithoutTheWebMap() {
       for (int x = 0; x < image.width(); ++x) arching += image.pixel(x, y) != corner;
     QVERIFY2(arching > 300, qPrintable(QString("%1 pixels above the sphere (%2)").arg(arching).arg(out)));
   }
+}
+
+void HeadlessTest::warnsInsteadOfShowingABox() {
+  // A project whose Polygon map is a file that is gone: a box would wait for an answer that
+  // nobody gives; the run says what it would have said and makes the picture over the built-in
+  // map.
+  QVERIFY(dir.isValid());
+  orv::Graph graph;
+  auto* lat = graph.getLocalProperty<orv::DoubleProperty>("latitude");
+  auto* lng = graph.getLocalProperty<orv::DoubleProperty>("longitude");
+  for (const auto& p : {std::make_pair(48.8566, 2.3522), std::make_pair(52.52, 13.405)}) {
+    const orv::node n = graph.addNode();
+    lat->setNodeValue(n, p.first);
+    lng->setNodeValue(n, p.second);
+  }
+  const QString gone = dir.filePath("gone.poly");
+  orv::DataSet options;
+  options.set("polyFileType", 2);
+  options.set("polyFileName", gone.toStdString());
+  orv::DataSet state;
+  state.set("configurationWidget", options);
+  state.set("viewType", 4);
+  const QString project = dir.filePath("gone.orvel");
+  QString error;
+  QVERIFY2(orv::saveProject(project, graph, {{"Geo View (Google Maps)", state}}, error), qPrintable(error));
+
+  const QString out = dir.filePath("gone.png");
+  const Run run = runOrvel({"--screenshot", out, "--size", "400x300", project}, dir.path());
+  QVERIFY2(run.ok, qPrintable(run.err));
+  QVERIFY2(run.err.contains("orvel: " + gone + ": The file does not exist.\n"), qPrintable(run.err));
+  QVERIFY2(!run.err.contains("did not settle"), qPrintable(run.err));
+  QImage image;
+  QVERIFY(image.load(out, "PNG"));
+  QCOMPARE(image.size(), QSize(400, 300));
 }
 
 QTEST_GUILESS_MAIN(HeadlessTest)

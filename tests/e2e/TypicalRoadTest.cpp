@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 
+#include "MainWindowSession.h"
 #include "geoview/ImageProbe.h"
 #include "geoview/geolocation/AddressSelectionDialog.h"
 #include "geoview/geolocation/GeolocalisationConfigWidget.h"
@@ -48,141 +49,9 @@
 
 using orv::MainWindow;
 
+using namespace e2e;
+
 namespace {
-
-QString sample(const QString& name) { return QStringLiteral(ORVEL_SOURCE_DIR "/data/samples/") + name; }
-QString fixture(const QString& name) { return QStringLiteral(ORVEL_TEST_DATA_DIR "/e2e/") + name; }
-QString shared(const QString& name) { return QStringLiteral(ORVEL_SHARED_DATA_DIR "/") + name; }
-
-// The colours the tests give nodes and edges, which no map type uses.
-const orv::Color nodeMagenta(255, 0, 255), edgeYellow(255, 255, 0);
-bool magenta(QRgb c) { return qRed(c) > 200 && qGreen(c) < 90 && qBlue(c) > 200; }
-bool yellow(QRgb c) { return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) < 90; }
-
-// The window and the geographic view it shows.
-struct Session {
-  std::unique_ptr<MainWindow> window;
-  orv::GoogleMapsView* view = nullptr;
-  orv::GoogleMapsGraphicsView* scene = nullptr;
-
-  bool open(const QString& path, QSize size = QSize(1200, 900)) {
-    window = std::make_unique<MainWindow>();
-    window->resize(size);
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get())) return false;
-    if (!window->openFile(path)) return false;
-    view = dynamic_cast<orv::GoogleMapsView*>(window->viewHost()->view());
-    scene = view ? view->getGoogleMapsGraphicsView() : nullptr;
-    return scene != nullptr;
-  }
-  orv::Graph* graph() const { return window->graph(); }
-  orv::GoogleMaps* page() const { return scene->getGoogleMaps(); }
-  QWidget* viewport() const { return window->viewHost()->graphicsView()->viewport(); }
-  orv::Camera* camera() const { return scene->getGlMainWidget()->getScene()->getLayer("Main")->getCamera(); }
-  template <typename W>
-  W* widget(const char* name) const {
-    W* w = window->findChild<W*>(name);
-    if (!w) qWarning("no widget %s", name);
-    return w;
-  }
-  void apply() { QTest::mouseClick(window->sidePanel()->applyButton(), Qt::LeftButton); }
-  // What a person sees now.
-  QImage picture() {
-    orv::ViewHost::settle(100);
-    return window->viewHost()->grab().convertToFormat(QImage::Format_RGB32);
-  }
-  // Nodes in magenta, edges in yellow, so that they stand out from every map.
-  void recolour() {
-    graph()->getLocalProperty<orv::ColorProperty>("viewColor")->setAllNodeValue(nodeMagenta);
-    graph()->getLocalProperty<orv::ColorProperty>("viewBorderColor")->setAllNodeValue(nodeMagenta);
-    graph()->getLocalProperty<orv::ColorProperty>("viewColor")->setAllEdgeValue(edgeYellow);
-  }
-  // Nodes about that many pixels wide at the map's current zoom.
-  void nodesWide(double pixels) {
-    const double perUnit = (page()->getPixelPosOnScreenForLatLng(180, 180)[0] - page()->getPixelPosOnScreenForLatLng(0, 0)[0]) / 360.0;
-    graph()->getLocalProperty<orv::SizeProperty>("viewSize")->setAllNodeValue(
-        orv::Size(float(pixels / perUnit), float(pixels / perUnit), 1.f));
-  }
-  QPointF onPage(double latitude, double longitude) const {
-    const orv::Coord p = page()->getPixelPosOnScreenForLatLng(latitude, longitude);
-    return QPointF(p[0], p[1]);
-  }
-  QPointF onScreen(const orv::Coord& world) const {
-    const orv::Coord p = camera()->worldTo2DScreen(world);
-    return QPointF(p[0], p[1]);
-  }
-};
-
-struct Place {
-  QString name;
-  double latitude, longitude;
-};
-
-QVector<Place> places(orv::Graph* g, const char* latitude = "latitude", const char* longitude = "longitude") {
-  QVector<Place> result;
-  auto* name = dynamic_cast<orv::StringProperty*>(g->getProperty("name"));
-  auto* label = dynamic_cast<orv::StringProperty*>(g->getProperty("label"));
-  auto* lat = dynamic_cast<orv::DoubleProperty*>(g->getProperty(latitude));
-  auto* lng = dynamic_cast<orv::DoubleProperty*>(g->getProperty(longitude));
-  if (!lat || !lng) return result;
-  for (orv::node n : g->nodes()) {
-    if (!lat->hasNonDefaultNodeValue(n) && !lng->hasNonDefaultNodeValue(n)) continue;
-    const std::string text = name ? name->getNodeValue(n) : label ? label->getNodeValue(n) : std::to_string(n.id);
-    result.push_back({QString::fromStdString(text), lat->getNodeValue(n), lng->getNodeValue(n)});
-  }
-  return result;
-}
-
-// Every place far enough from the picture's border, the view type chooser and its neighbours is
-// looked for as a magenta blob; returns what is missing or further off than tolerance (2 pixels
-// on flat maps), and counts the places checked. Places closer than apart to another make one
-// blob and are left out.
-QStringList misplaced(const QImage& image, const QVector<Place>& all, const std::function<QPointF(const Place&)>& pixelOf, int& checked,
-                      double tolerance = 2.0, double apart = 24.0) {
-  QStringList wrong;
-  checked = 0;
-  const QRect chooser(0, 0, 160, 60);
-  for (const Place& p : all) {
-    const QPointF expected = pixelOf(p);
-    if (!QRectF(14, 14, image.width() - 28, image.height() - 28).contains(expected) || chooser.contains(expected.toPoint())) continue;
-    if (std::any_of(all.begin(), all.end(), [&](const Place& q) {
-          return &q != &p && QLineF(pixelOf(q), expected).length() < apart;
-        }))
-      continue;
-    ++checked;
-    QPointF found;
-    if (!imageprobe::blobCentre(image, expected, 12, 6, magenta, found)) {
-      wrong << QString("%1 not drawn near (%2, %3)").arg(p.name).arg(expected.x()).arg(expected.y());
-      continue;
-    }
-    if (QLineF(found, expected).length() > tolerance)
-      wrong << QString("%1 drawn at (%2, %3), expected (%4, %5)").arg(p.name).arg(found.x()).arg(found.y()).arg(expected.x()).arg(expected.y());
-  }
-  return wrong;
-}
-
-QString keep(const QImage& image, const QString& name) {
-  const QString file = QDir::temp().filePath("TypicalRoadTest-" + QString(name).replace(' ', '_') + ".png");
-  image.save(file);
-  return file;
-}
-
-// Calls answer on every visible modal message box while f runs; returns their texts.
-QStringList answeringMessageBoxes(const std::function<void()>& f) {
-  QStringList texts;
-  QTimer timer;
-  timer.setInterval(30);
-  QObject::connect(&timer, &QTimer::timeout, [&texts] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible()) return;
-    texts << box->text();
-    box->accept();
-  });
-  timer.start();
-  f();
-  timer.stop();
-  return texts;
-}
 
 void drag(QWidget* viewport, QPoint from, QPoint to) {
   QTest::qWait(QApplication::doubleClickInterval() + 50);

@@ -84,26 +84,50 @@ void PolygonMapLoadingTest::cleanupTestCase() { delete live; }
 
 void PolygonMapLoadingTest::unreadableFilesSayWhichFile_data() {
   QTest::addColumn<bool>("poly");
+  QTest::addColumn<QString>("path");
   QTest::addColumn<QString>("text");
-  QTest::newRow("csv") << false << "We can't read csv file : /no/such/map.txt\nVerify the file.";
-  QTest::newRow("poly") << true << "We can't read .poly file : /no/such/map.txt\nVerify the file.";
+  const QString data = QStringLiteral(ORVEL_TEST_DATA_DIR);
+  QTest::newRow("csv, missing") << false << "/no/such/map.txt"
+                                << "We can't read csv file : /no/such/map.txt\nVerify the file.\nThe file does not exist.";
+  QTest::newRow("poly, missing") << true << "/no/such/map.txt"
+                                 << "We can't read .poly file : /no/such/map.txt\nVerify the file.\nThe file does not exist.";
+  QTest::newRow("empty poly") << true << data + "/poly/empty.poly"
+                              << "We can't read .poly file : " + data + "/poly/empty.poly\nVerify the file.\nThe file holds no polygon ring.";
+  QTest::newRow("text renamed .poly") << true << data + "/poly/text.poly"
+                                      << "We can't read .poly file : " + data + "/poly/text.poly\nVerify the file.\nThe file holds no polygon ring.";
+  QTest::newRow("comma-separated as polygons") << false << data + "/csvpoly/comma.csv"
+                                               << "We can't read csv file : " + data + "/csvpoly/comma.csv\nVerify the file.\nThe file holds no polygon ring.";
 }
 
 void PolygonMapLoadingTest::unreadableFilesSayWhichFile() {
   QFETCH(bool, poly);
+  QFETCH(QString, path);
   QFETCH(QString, text);
   scene->loadDefaultMap();
-  QVERIFY(scene->getPolygonEntity());
+  GlComposite* world = scene->getPolygonEntity();
+  QVERIFY(world);
   BoxAnswerer answerer;
   if (poly)
-    scene->loadPolyFile("/no/such/map.txt");
+    scene->loadPolyFile(path);
   else
-    scene->loadCsvFile("/no/such/map.txt");
+    scene->loadCsvFile(path);
   QCOMPARE(answerer.boxes, 1);
   QCOMPARE(answerer.title, QString("Can't read .poly file"));
   QCOMPARE(answerer.text, text);
-  QVERIFY(!scene->getPolygonEntity());  // the old map is gone too
-  QVERIFY(!scene->getGlMainWidget()->getScene()->getLayer("Main")->findGlEntity("polygonMap"));
+  // The map shown before stays, in the layer.
+  QCOMPARE(scene->getPolygonEntity(), world);
+  QCOMPARE(scene->getGlMainWidget()->getScene()->getLayer("Main")->findGlEntity("polygonMap"), static_cast<GlSimpleEntity*>(world));
+  // The same failure again from an automatic reload is not told twice; the user's is.
+  if (poly)
+    scene->loadPolyFile(path, GoogleMapsGraphicsView::PolygonLoad::Automatic);
+  else
+    scene->loadCsvFile(path, GoogleMapsGraphicsView::PolygonLoad::Automatic);
+  QCOMPARE(answerer.boxes, 1);
+  if (poly)
+    scene->loadPolyFile(path);
+  else
+    scene->loadCsvFile(path);
+  QCOMPARE(answerer.boxes, 2);
 }
 
 void PolygonMapLoadingTest::aLoadedMapIsVisibleExactlyInThePolygonType() {
