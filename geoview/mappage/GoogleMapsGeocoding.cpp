@@ -9,6 +9,7 @@
 #include "geoview/geolocation/ProgressWidgetGraphicsProxy.h"
 #include "geoview/mappage/GoogleMaps.h"
 #include "geoview/mappage/MapPageProtocol.h"
+#include "orvel/gui/userMessages.h"
 
 namespace orv {
 
@@ -34,7 +35,14 @@ std::string GoogleMaps::getLatLngForAddress(const QString& address, std::pair<do
   if (count >= 2 && skipMultipleResults) return "MULTIPLE_RESULTS";
 
   int chosen = 0;
-  if (count >= 2 && addressDialog && addressDialogProxy) {
+  if (count >= 2 && headlessMessages()) {
+    // Nobody can pick in a headless run: the first result is taken, and said.
+    showUserMessage(MessageLevel::Warning, QStringLiteral("Geolocalisation"), QString(), QString(),
+                    QStringLiteral("the address \"%1\" has %2 places; the first, \"%3\", was taken.")
+                        .arg(address)
+                        .arg(count)
+                        .arg(evaluate(mappage::geocodingResultAddressStatement(0, request)).toString()));
+  } else if (count >= 2 && addressDialog && addressDialogProxy) {
     const bool overlayWasShown = progressProxy && progressProxy->isVisible();
     if (overlayWasShown) progressProxy->setVisible(false);
     addressDialog->clearList();

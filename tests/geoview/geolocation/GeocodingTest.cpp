@@ -21,6 +21,7 @@
 #include "orvel/core/DoubleProperty.h"
 #include "orvel/core/Graph.h"
 #include "orvel/core/StringProperty.h"
+#include "orvel/gui/userMessages.h"
 
 using namespace orv;
 
@@ -103,6 +104,7 @@ class GeocodingTest : public QObject {
   void latitudeAndLongitudeAreCreatedForGeolocatedNodesOnly();
   void aCoordinatePropertyOfAnotherTypeIsNeverWritten();
   void zeroResultsWarnOncePerNode();
+  void aHeadlessRunAsksNothing();
 
  private:
   void run(Graph& g, bool createLatLng = false);
@@ -330,6 +332,32 @@ void GeocodingTest::zeroResultsWarnOncePerNode() {
   QCOMPARE(texts, (QStringList{"Geolocalisation failed|No results were found for address : \nQwxzv Plorbnik",
                                "Geolocalisation failed|No results were found for address : \nQwxzv Plorbnik"}));
   QCOMPARE(scene->getNodeLatLng().size(), std::size_t(1));
+}
+
+void GeocodingTest::aHeadlessRunAsksNothing() {
+  // Nobody answers a box or the address dialog in a headless run: an ambiguous address takes
+  // its first result and an address not found is only said, each on standard error.
+  AddressGraph g({"Paris", "Qwxzv Plorbnik", "Oslo, Norway"});
+  int shown = 0;
+  QTimer watch;
+  watch.setInterval(20);
+  connect(&watch, &QTimer::timeout, [&] {
+    if (QApplication::activeModalWidget() || scene->getAddressDialog()->isVisible()) {
+      ++shown;
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
+      if (scene->getAddressDialog()->isVisible()) scene->getAddressDialog()->accept();
+    }
+  });
+  watch.start();
+  setHeadlessMessages(true, "addresses.graphml");
+  run(g.graph);
+  const int said = headlessMessageCount();
+  setHeadlessMessages(false);
+  watch.stop();
+  QCOMPARE(shown, 0);
+  QCOMPARE(said, 2);
+  QCOMPARE(scene->getNodeLatLng().size(), std::size_t(2));
+  QVERIFY(near(scene->getNodeLatLng().at(node(0)), 48.86, 2.35));  // Paris, France: the first result
 }
 
 QTEST_MAIN(GeocodingTest)
