@@ -8,15 +8,14 @@ Graph::Graph() = default;
 
 Graph::~Graph() {
   // Registered properties go with the graph; unnamed ones stay with their owners, detached.
+  // Every property lets go of the graph first, so that none detaches itself one by one (which
+  // would cost the square of the number of properties).
   const auto owned = registered;
   registered.clear();
-  for (PropertyInterface* p : owned) {
-    detach(p);
-    p->graph = nullptr;
-    delete p;
-  }
+  byName.clear();
   for (PropertyInterface* p : attached) p->graph = nullptr;
   attached.clear();
+  for (PropertyInterface* p : owned) delete p;
 }
 
 node Graph::addNode() {
@@ -180,9 +179,8 @@ Iterator<edge>* Graph::getOutEdges(node n) const { return new VectorIterator<edg
 Iterator<edge>* Graph::getInEdges(node n) const { return new VectorIterator<edge>(inEdges(n)); }
 
 PropertyInterface* Graph::findProperty(const std::string& name) const {
-  for (PropertyInterface* p : registered)
-    if (p->getName() == name) return p;
-  return nullptr;
+  auto it = byName.find(name);
+  return it == byName.end() ? nullptr : it->second;
 }
 
 std::vector<std::string> Graph::propertyNames() const {
@@ -208,12 +206,14 @@ void Graph::detach(PropertyInterface* p) {
   auto it = std::find(registered.begin(), registered.end(), p);
   if (it != registered.end()) {
     registered.erase(it);
+    byName.erase(p->getName());
     if (hasOnlookers()) sendEvent(Event{this, Event::PropertyDeleted, UINT_MAX, p->getName()});
   }
 }
 
 void Graph::registerProperty(PropertyInterface* p) {
   registered.push_back(p);
+  byName.emplace(p->getName(), p);
   if (hasOnlookers()) sendEvent(Event{this, Event::PropertyAdded, UINT_MAX, p->getName()});
 }
 

@@ -8,6 +8,7 @@
 // outnumber live ones.
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -131,6 +132,7 @@ class Graph : public Observable {
   unsigned deadLinked = 0;  // deleted edges still threaded in adjacency lists
   unsigned long long nodeVersion = 0;
   std::vector<PropertyInterface*> registered;  // named, in creation order; owned
+  std::unordered_map<std::string, PropertyInterface*> byName;  // the registered ones, by name
   std::vector<PropertyInterface*> attached;    // all, named or not
 };
 
