@@ -33,8 +33,8 @@ bool floatFromText(const std::string& text, F& v) {
   if (*b == '+') ++b;
   F out{};
   auto res = std::from_chars(b, s.c_str() + s.size(), out);
-  if (res.ec == std::errc::result_out_of_range) {
-    // Values beyond the type's range read as the closest infinity, like strtod.
+  if (res.ec == std::errc::result_out_of_range && res.ptr == s.c_str() + s.size()) {
+    // Values beyond the type's range read as the closest infinity (or zero), like strtod.
     const double d = std::strtod(s.c_str(), nullptr);
     v = static_cast<F>(d);
     return true;
