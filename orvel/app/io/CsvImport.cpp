@@ -3,8 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cctype>
+#include <new>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "orvel/app/io/CsvReader.h"
 #include "orvel/app/io/PropertyColumn.h"
@@ -85,6 +87,7 @@ class CsvImporter {
   QString error;
   QString nodesFile;
   std::vector<detail::PropertyColumn> properties;
+  std::unordered_map<std::string, int> propertyByName;
   std::vector<bool> forcedString;
   int idField = -1;
   std::string idName;
@@ -105,12 +108,15 @@ bool CsvImporter::readTable(const QString& path, Table& table) {
   if (table.rows.empty()) return fail(path, "the file is empty; a table starts with a header row naming its columns");
   const CsvRecord head = table.rows.front();
   table.rows.erase(table.rows.begin());
+  std::unordered_set<std::string> names;
+  names.reserve(head.fields.size());
+  table.header.reserve(head.fields.size());
   for (std::size_t i = 0; i < head.fields.size(); ++i) {
-    const std::string name(trimmed(head.fields[i]));
+    std::string name(trimmed(head.fields[i]));
     if (name.empty()) return fail(path, QString("column %1 of the header has no name").arg(i + 1), head.line);
-    for (const std::string& before : table.header)
-      if (before == name) return fail(path, QString("the header names the column %1 twice").arg(quoted(name)), head.line);
-    table.header.push_back(name);
+    if (!names.insert(name).second)
+      return fail(path, QString("the header names the column %1 twice").arg(quoted(name)), head.line);
+    table.header.push_back(std::move(name));
   }
   for (const CsvRecord& row : table.rows)
     if (row.fields.size() != table.header.size())
@@ -125,11 +131,11 @@ bool CsvImporter::readTable(const QString& path, Table& table) {
 }
 
 int CsvImporter::propertyFor(const std::string& name, bool forceString) {
-  for (std::size_t i = 0; i < properties.size(); ++i)
-    if (properties[i].name == name) {
-      if (forceString) forcedString[i] = true;
-      return static_cast<int>(i);
-    }
+  auto [it, added] = propertyByName.emplace(name, static_cast<int>(properties.size()));
+  if (!added) {
+    if (forceString) forcedString[it->second] = true;
+    return it->second;
+  }
   properties.emplace_back();
   properties.back().name = name;
   forcedString.push_back(forceString);
@@ -260,7 +266,15 @@ ImportResult CsvImporter::run(const QString& nodesPath, const QString& edgesPath
 }  // namespace
 
 ImportResult importCsv(const QString& nodesPath, const QString& edgesPath) {
-  return CsvImporter().run(nodesPath, edgesPath);
+  // The importer's memory is gone by the time the message is made, so a table too large for the
+  // machine gives a message and not an abort.
+  try {
+    return CsvImporter().run(nodesPath, edgesPath);
+  } catch (const std::bad_alloc&) {
+    ImportResult result;
+    result.error = fileMessage(nodesPath, "the table is too large for the memory available");
+    return result;
+  }
 }
 
 }  // namespace orv

@@ -15,7 +15,7 @@
 // is not UTF-8, an unclosed quote, an empty file, header columns without a name or named twice,
 // a row with another number of fields than the header, a node without an id or with an id used
 // twice, an edges table without a source or target column or whose nodes table has no id column,
-// and an edge naming an unknown node.
+// an edge naming an unknown node, and tables too large for the memory available.
 
 #include <QString>
 

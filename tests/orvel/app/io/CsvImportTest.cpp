@@ -1,5 +1,7 @@
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include "IoTestUtils.h"
 #include "orvel/app/io/CsvImport.h"
 #include "orvel/core/DoubleProperty.h"
 #include "orvel/core/StringProperty.h"
@@ -22,6 +24,11 @@ P* propertyOf(const ImportResult& r, const std::string& name) {
   return dynamic_cast<P*>(r.graph->getProperty(name));
 }
 
+bool write(const QString& path, const QByteArray& data) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
 }  // namespace
 
 class CsvImportTest : public QObject {
@@ -32,6 +39,9 @@ class CsvImportTest : public QObject {
   void aTableWithoutIdColumnStillLoads();
   void badTablesAreRefusedWithFileLineAndProblem_data();
   void badTablesAreRefusedWithFileLineAndProblem();
+  void numberCellsReadWholeOrStayText_data();
+  void numberCellsReadWholeOrStayText();
+  void aTableTooLargeForTheMemoryGivesAMessage();
 };
 
 void CsvImportTest::nodesTableWithQuotingAndInferredTypes() {
@@ -136,6 +146,58 @@ void CsvImportTest::badTablesAreRefusedWithFileLineAndProblem() {
   QVERIFY2(r.error.startsWith(place), qPrintable(r.error));
   QVERIFY2(r.error.contains(problem), qPrintable(r.error));
   QVERIFY2(r.error.endsWith('.'), qPrintable(r.error));
+}
+
+void CsvImportTest::numberCellsReadWholeOrStayText_data() { iotest::addNumberTextRows(); }
+
+void CsvImportTest::numberCellsReadWholeOrStayText() {
+  QFETCH(QString, text);
+  QFETCH(bool, isNumber);
+  QFETCH(double, value);
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString path = dir.filePath("numbers.csv");
+  QVERIFY(write(path, "id,x\nn," + text.toUtf8() + "\n"));
+  const ImportResult r = importCsv(path);
+  QVERIFY2(r.ok(), qPrintable(r.error));
+  const node n = nodeById(r, "n");
+  if (isNumber) {
+    auto* x = propertyOf<DoubleProperty>(r, "x");
+    QVERIFY(x);
+    QVERIFY2(iotest::sameDouble(x->getNodeValue(n), value), qPrintable(QString::number(x->getNodeValue(n), 'g', 17)));
+  } else {
+    // A cell that is not wholly a number makes the column text, spelt as in the file.
+    auto* x = propertyOf<StringProperty>(r, "x");
+    QVERIFY(x);
+    QCOMPARE(QString::fromStdString(x->getNodeValue(n)), text);
+  }
+}
+
+void CsvImportTest::aTableTooLargeForTheMemoryGivesAMessage() {
+#ifdef IO_TEST_CAN_LIMIT_MEMORY
+  // 4,000 rows of 1,000 empty fields: 4 MB of commas that take well over 64 MB once split.
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString path = dir.filePath("large.csv");
+  QByteArray data = "id";
+  for (int c = 1; c < 1000; ++c) data += ",c" + QByteArray::number(c);
+  data += '\n';
+  for (int r = 0; r < 4000; ++r) data += "n" + QByteArray::number(r) + QByteArray(999, ',') + '\n';
+  QVERIFY(write(path, data));
+  ImportResult r;
+  {
+    iotest::MemoryLimit limit(64 << 20);
+    if (!limit.active()) QSKIP("the memory of the process cannot be limited here");
+    r = importCsv(path);
+  }
+  QVERIFY(!r.ok());
+  QCOMPARE(r.error, QString("large.csv: the table is too large for the memory available."));
+  const ImportResult again = importCsv(path);
+  QVERIFY2(again.ok(), qPrintable(again.error));
+  QCOMPARE(again.graph->numberOfNodes(), 4000u);
+#else
+  QSKIP("the memory of the process can be limited on Linux only, without the address sanitizer");
+#endif
 }
 
 QTEST_GUILESS_MAIN(CsvImportTest)
