@@ -6,7 +6,9 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <new>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "orvel/app/io/PropertyColumn.h"
@@ -21,6 +23,10 @@ namespace {
 
 using detail::fileMessage;
 using detail::quoted;
+
+// Values are text; markup inside a value (rich text of another tool) is read for its text only,
+// and a value nesting elements deeper than this is refused rather than read.
+constexpr int maxValueDepth = 256;
 
 enum Domain : unsigned { NodeDomain = 1, EdgeDomain = 2, GraphDomain = 4, AllDomains = 7 };
 
@@ -104,6 +110,10 @@ class GraphMLReader {
   bool readGraph();
   bool readNode();
   bool readEdge();
+  // The text of the current element and of every element inside it, read without recursion so
+  // that deep markup cannot exhaust the stack; what names the value in the message ("the value
+  // of the key \"d0\"") when the markup nests deeper than maxValueDepth.
+  bool readValueText(const QString& what, QString& text);
   // A <data> element on the current element (the graph, node index or edge index).
   bool readData(Domain where, unsigned element);
   bool buildGraph(ImportResult& result);
@@ -117,6 +127,7 @@ class GraphMLReader {
   std::vector<Key> keys;
   QHash<QString, int> keyById;
   std::vector<detail::PropertyColumn> columns;
+  std::unordered_map<std::string, int> columnByName;
   std::vector<KeyType> columnTypes;
   std::set<std::string> takenNames;
   bool sawGraph = false;
@@ -197,7 +208,9 @@ bool GraphMLReader::readKey() {
       key.def.present = true;
       key.def.line = line();
       key.def.column = col();
-      key.def.text = xml.readElementText(QXmlStreamReader::IncludeChildElements).toStdString();
+      QString text;
+      if (!readValueText("the default of the key " + quoted(key.id), text)) return false;
+      key.def.text = text.toStdString();
     } else {
       xml.skipCurrentElement();
     }
@@ -206,11 +219,9 @@ bool GraphMLReader::readKey() {
 
   if (!key.ignored && (key.domains & (NodeDomain | EdgeDomain))) {
     const std::string name = key.name.toStdString();
-    int c = -1;
-    for (std::size_t i = 0; i < columns.size(); ++i)
-      if (columns[i].name == name) c = static_cast<int>(i);
-    if (c < 0) {
-      c = static_cast<int>(columns.size());
+    auto [found, added] = columnByName.emplace(name, static_cast<int>(columns.size()));
+    const int c = found->second;
+    if (added) {
       columns.emplace_back();
       columns.back().name = name;
       columnTypes.push_back(key.type);
@@ -310,8 +321,8 @@ bool GraphMLReader::readData(Domain where, unsigned element) {
                     .arg(kinds[where]),
                 at);
   }
-  const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-  if (xml.hasError()) return false;
+  QString text;
+  if (!readValueText("the value of the key " + quoted(keyId), text)) return false;
   if (where == GraphDomain) {
     key.graphValueSet = true;
     key.graphValue = detail::TextDefault{true, text.toStdString(), at, atColumn};
@@ -321,6 +332,31 @@ bool GraphMLReader::readData(Domain where, unsigned element) {
     columns[key.column].edgeValues.add(element, at, atColumn, text);
   }
   return true;
+}
+
+bool GraphMLReader::readValueText(const QString& what, QString& text) {
+  text.clear();
+  int depth = 0;
+  while (true) {
+    switch (xml.readNext()) {
+      case QXmlStreamReader::Characters:
+      case QXmlStreamReader::EntityReference:
+        text += xml.text();
+        break;
+      case QXmlStreamReader::StartElement:
+        if (++depth > maxValueDepth)
+          return fail(QString("%1 nests elements more than %2 levels deep").arg(what).arg(maxValueDepth), line(), col());
+        break;
+      case QXmlStreamReader::EndElement:
+        if (depth-- == 0) return true;
+        break;
+      case QXmlStreamReader::Invalid:
+      case QXmlStreamReader::EndDocument:
+        return false;  // read() reports the XML error
+      default:  // comments and processing instructions hold no text
+        break;
+    }
+  }
 }
 
 std::string GraphMLReader::freeName(const std::string& base) const {
@@ -438,11 +474,23 @@ bool GraphMLReader::buildGraphAttributes(ImportResult& result) {
   return true;
 }
 
+// The reader's memory is gone by the time the message is made, so a graph too large for the
+// machine gives a message and not an abort.
+ImportResult readGraphML(QXmlStreamReader& xml, const QString& fileName) {
+  try {
+    return GraphMLReader(xml, fileName).read();
+  } catch (const std::bad_alloc&) {
+    ImportResult result;
+    result.error = fileMessage(fileName, "the graph is too large for the memory available");
+    return result;
+  }
+}
+
 }  // namespace
 
 ImportResult importGraphMLData(const QByteArray& data, const QString& fileName) {
   QXmlStreamReader xml(data);
-  return GraphMLReader(xml, fileName).read();
+  return readGraphML(xml, fileName);
 }
 
 ImportResult importGraphML(const QString& path) {
@@ -453,7 +501,7 @@ ImportResult importGraphML(const QString& path) {
     return result;
   }
   QXmlStreamReader xml(&f);
-  return GraphMLReader(xml, path).read();
+  return readGraphML(xml, path);
 }
 
 }  // namespace orv

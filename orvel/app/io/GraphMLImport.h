@@ -19,8 +19,9 @@
 // Refused, with a message naming the file, the line and the problem: unreadable files, malformed
 // XML, a root that is not <graphml>, no graph or more than one, nested graphs, hyperedges,
 // undeclared or duplicate keys, a key used on the wrong kind of element, nodes without an id or
-// with a duplicate id, edges without an end or naming an unknown node, and values that do not read
-// as their key's type.
+// with a duplicate id, edges without an end or naming an unknown node, values that do not read
+// as their key's type, values whose markup nests elements more than 256 levels deep, and graphs
+// too large for the memory available.
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <cmath>
 
+#include "IoTestUtils.h"
 #include "TestUtils.h"
 #include "orvel/app/io/GraphMLImport.h"
 #include "orvel/core/BooleanProperty.h"
@@ -31,6 +32,15 @@ P* propertyOf(const ImportResult& r, const std::string& name) {
   return dynamic_cast<P*>(r.graph->getProperty(name));
 }
 
+// A GraphML document with the given keys and the given inside of its graph.
+QByteArray document(const QByteArray& keys, const QByteArray& graph) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\">\n" +
+         keys + "<graph edgedefault=\"directed\">\n" + graph + "</graph>\n</graphml>\n";
+}
+
+// depth nested elements, each starting with the text "a".
+QByteArray nested(int depth) { return QByteArray("<b>a").repeated(depth) + QByteArray("</b>").repeated(depth); }
+
 }  // namespace
 
 class GraphMLImportTest : public QObject {
@@ -45,6 +55,11 @@ class GraphMLImportTest : public QObject {
   void realTopologiesLoad();
   void badFilesAreRefusedWithFileLineAndProblem_data();
   void badFilesAreRefusedWithFileLineAndProblem();
+  void numberTextsReadWholeOrNotAtAll_data();
+  void numberTextsReadWholeOrNotAtAll();
+  void deepMarkupInValuesIsReadWithoutRecursion_data();
+  void deepMarkupInValuesIsReadWithoutRecursion();
+  void aGraphTooLargeForTheMemoryGivesAMessage();
 };
 
 void GraphMLImportTest::keysBecomeTypedPropertiesWithDefaults() {
@@ -278,6 +293,8 @@ void GraphMLImportTest::badFilesAreRefusedWithFileLineAndProblem_data() {
                                    << "the value \"last year\" of the key \"year\"";
   QTest::newRow("bad long") << "badlong.graphml" << "badlong.graphml, line 6"
                             << "the value \"many\" of the key \"count\" is not an integer";
+  QTest::newRow("value nested just too deep") << "deepvalue.graphml" << "deepvalue.graphml, line 6, column"
+                                              << "the value of the key \"d0\" nests elements more than 256 levels deep";
 }
 
 void GraphMLImportTest::badFilesAreRefusedWithFileLineAndProblem() {
@@ -290,6 +307,111 @@ void GraphMLImportTest::badFilesAreRefusedWithFileLineAndProblem() {
   QVERIFY2(r.error.startsWith(place), qPrintable(r.error));
   QVERIFY2(r.error.contains(problem), qPrintable(r.error));
   QVERIFY2(r.error.endsWith('.'), qPrintable(r.error));
+}
+
+void GraphMLImportTest::numberTextsReadWholeOrNotAtAll_data() { iotest::addNumberTextRows(); }
+
+void GraphMLImportTest::numberTextsReadWholeOrNotAtAll() {
+  QFETCH(QString, text);
+  QFETCH(bool, isNumber);
+  QFETCH(double, value);
+  const QByteArray key = "<key id=\"x\" for=\"all\" attr.name=\"x\" attr.type=\"double\"/>\n";
+  const QByteArray data = "<data key=\"x\">" + text.toUtf8() + "</data>";
+  // A node value, a default and a graph value are read by different paths.
+  const ImportResult onNode = importGraphMLData(document(key, "<node id=\"n\">" + data + "</node>\n"), "node.graphml");
+  const ImportResult asDefault = importGraphMLData(
+      document("<key id=\"x\" for=\"node\" attr.name=\"x\" attr.type=\"double\"><default>" + text.toUtf8() +
+                   "</default></key>\n",
+               "<node id=\"n\"/>\n"),
+      "default.graphml");
+  const ImportResult onGraph = importGraphMLData(document(key, data + "\n"), "graph.graphml");
+  QCOMPARE(onNode.ok(), isNumber);
+  QCOMPARE(asDefault.ok(), isNumber);
+  QCOMPARE(onGraph.ok(), isNumber);
+  if (!isNumber) {
+    const QString problem = QString(" \"%1\" of the key \"x\" is not a number.").arg(text);
+    QVERIFY2(onNode.error.startsWith("node.graphml, line 5") && onNode.error.endsWith("value" + problem),
+             qPrintable(onNode.error));
+    QVERIFY2(asDefault.error.startsWith("default.graphml, line 3") && asDefault.error.endsWith("default" + problem),
+             qPrintable(asDefault.error));
+    QVERIFY2(onGraph.error.startsWith("graph.graphml, line 5") && onGraph.error.endsWith("value" + problem),
+             qPrintable(onGraph.error));
+    return;
+  }
+  const double fromNode = propertyOf<DoubleProperty>(onNode, "x")->getNodeValue(nodeById(onNode, "n"));
+  const double fromDefault = propertyOf<DoubleProperty>(asDefault, "x")->getNodeDefaultValue();
+  double fromGraph = 0;
+  QVERIFY(onGraph.graphAttributes.get("x", fromGraph));
+  QVERIFY2(iotest::sameDouble(fromNode, value), qPrintable(QString::number(fromNode, 'g', 17)));
+  QVERIFY2(iotest::sameDouble(fromDefault, value), qPrintable(QString::number(fromDefault, 'g', 17)));
+  QVERIFY2(iotest::sameDouble(fromGraph, value), qPrintable(QString::number(fromGraph, 'g', 17)));
+}
+
+void GraphMLImportTest::deepMarkupInValuesIsReadWithoutRecursion_data() {
+  QTest::addColumn<QByteArray>("data");
+  QTest::addColumn<QString>("problem");  // empty when the file loads
+  QTest::addColumn<QString>("note");     // the note of node n when the file loads
+  const QByteArray stringKey = "<key id=\"d0\" for=\"node\" attr.name=\"note\" attr.type=\"string\"/>\n";
+  // Deep enough to overflow the stack of a reader that recursed once per level.
+  const QByteArray deep = nested(80000);
+  QTest::newRow("80,000 levels in a value")
+      << document(stringKey, "<node id=\"n\"><data key=\"d0\">" + deep + "</data></node>\n")
+      << "deep.graphml, line 5, column" << "";
+  QTest::newRow("80,000 levels in a default")
+      << document("<key id=\"d0\" for=\"node\" attr.name=\"note\" attr.type=\"string\"><default>" + deep +
+                      "</default></key>\n",
+                  "<node id=\"n\"/>\n")
+      << "deep.graphml, line 3, column" << "";
+  QTest::newRow("80,000 levels in markup of another tool")
+      << document(stringKey + "<key id=\"g\" for=\"node\" yfiles.type=\"nodegraphics\"/>\n",
+                  "<node id=\"n\"><data key=\"g\">" + deep + "</data><data key=\"d0\">kept</data></node>\n")
+      << "" << "kept";
+  QTest::newRow("256 levels, the most a value may nest")
+      << document(stringKey, "<node id=\"n\"><data key=\"d0\">" + nested(256) + "</data></node>\n") << ""
+      << QString(256, 'a');
+}
+
+void GraphMLImportTest::deepMarkupInValuesIsReadWithoutRecursion() {
+  QFETCH(QByteArray, data);
+  QFETCH(QString, problem);
+  QFETCH(QString, note);
+  const ImportResult r = importGraphMLData(data, "deep.graphml");
+  if (!problem.isEmpty()) {
+    QVERIFY(!r.ok());
+    QVERIFY2(r.error.startsWith(problem), qPrintable(r.error));
+    QVERIFY2(r.error.endsWith("of the key \"d0\" nests elements more than 256 levels deep."), qPrintable(r.error));
+    return;
+  }
+  QVERIFY2(r.ok(), qPrintable(r.error));
+  QCOMPARE(QString::fromStdString(propertyOf<StringProperty>(r, "note")->getNodeValue(nodeById(r, "n"))), note);
+}
+
+void GraphMLImportTest::aGraphTooLargeForTheMemoryGivesAMessage() {
+#ifdef IO_TEST_CAN_LIMIT_MEMORY
+  // 200 number keys with a value on the last of 100,000 nodes: 160 MB of values from a 2 MB file.
+  QByteArray keys, nodes;
+  for (int k = 0; k < 200; ++k)
+    keys += "<key id=\"k" + QByteArray::number(k) + "\" for=\"node\" attr.type=\"double\"/>\n";
+  for (int i = 0; i < 99999; ++i) nodes += "<node id=\"n" + QByteArray::number(i) + "\"/>\n";
+  nodes += "<node id=\"last\">";
+  for (int k = 0; k < 200; ++k) nodes += "<data key=\"k" + QByteArray::number(k) + "\">1</data>";
+  nodes += "</node>\n";
+  const QByteArray data = document(keys, nodes);
+  ImportResult r;
+  {
+    iotest::MemoryLimit limit(64 << 20);
+    if (!limit.active()) QSKIP("the memory of the process cannot be limited here");
+    r = importGraphMLData(data, "large.graphml");
+  }
+  QVERIFY(!r.ok());
+  QCOMPARE(r.error, QString("large.graphml: the graph is too large for the memory available."));
+  // Once memory is there again, the same file loads.
+  const ImportResult again = importGraphMLData(data, "large.graphml");
+  QVERIFY2(again.ok(), qPrintable(again.error));
+  QCOMPARE(again.graph->numberOfNodes(), 100000u);
+#else
+  QSKIP("the memory of the process can be limited on Linux only, without the address sanitizer");
+#endif
 }
 
 QTEST_GUILESS_MAIN(GraphMLImportTest)
