@@ -33,14 +33,22 @@ struct ProjectLoadResult {
 constexpr const char* projectFormatName = "orvel-project";
 constexpr int projectFormatVersion = 1;
 
+// A node costs memory but no bytes of the file unless an edge or a value names it, so a project
+// holds at most this many nodes beyond its edge ends and node values (each counted once per
+// occurrence): a few bytes cannot make the loader allocate gigabytes. Saving refuses a graph
+// beyond it, so every project that saving writes opens again.
+constexpr unsigned long long maxProjectUnnamedNodes = 10000000;
+
 // Writes the project to path atomically: the data goes to a temporary file in the same folder,
 // which then replaces the old file, so a failed save leaves the old project as it was. Returns
-// false with error set (naming the file and the problem) on failure.
+// false with error set (naming the file and the problem) on failure, and for a graph with more
+// than maxProjectUnnamedNodes nodes beyond its edge ends and node values.
 bool saveProject(const QString& path, const Graph& graph, const std::vector<ProjectView>& views, QString& error);
 
 // Reads a project. A missing, malformed, truncated or inconsistent file gives no graph and a
 // message naming the file, the place (a line and column for malformed JSON, the element for a
-// bad value) and the problem.
+// bad value) and the problem; so do a node count beyond what the file backs (see
+// maxProjectUnnamedNodes) and a project too large for the memory available.
 ProjectLoadResult loadProject(const QString& path);
 
 }  // namespace orv

@@ -93,22 +93,25 @@ ProjectLoadResult ProjectReader::read() {
     result.error = failure;
     return result;
   }
-  const QByteArray bytes = f.readAll();
-  QJsonObject root;
-  auto graph = std::make_unique<Graph>();
-  std::vector<ProjectView> views;
   bool ok = false;
   try {
+    // Everything read lives in this block, so that memory is free again when the message is made.
+    const QByteArray bytes = f.readAll();
+    QJsonObject root;
+    auto graph = std::make_unique<Graph>();
+    std::vector<ProjectView> views;
     ok = readDocument(bytes, root) && readGraph(root.value("graph"), *graph) && readViews(root.value("views"), views);
+    if (ok) {
+      result.graph = std::move(graph);
+      result.views = std::move(views);
+    }
   } catch (const std::bad_alloc&) {
+    nodes = {};
+    edges = {};
+    result = ProjectLoadResult();
     ok = fail("the project is too large for the memory available");
   }
-  if (!ok) {
-    result.error = failure;
-    return result;
-  }
-  result.graph = std::move(graph);
-  result.views = std::move(views);
+  if (!ok) result.error = failure;
   return result;
 }
 
@@ -148,10 +151,20 @@ bool ProjectReader::readGraph(const QJsonValue& json, Graph& g) {
   unsigned count = 0;
   if (!indexFromJson(o.value("nodes"), UINT_MAX, count))
     return invalid("graph.nodes", "the node count is not a non-negative integer");
-  g.addNodes(count, &nodes);
   const QJsonValue edgeList = o.value("edges");
   if (!edgeList.isArray()) return invalid("graph.edges", "there is no array of edges");
   const QJsonArray edgeArray = edgeList.toArray();
+  // Checked before any node is made: the count alone must not decide how much memory is taken.
+  unsigned long long named = 2ull * static_cast<unsigned long long>(edgeArray.size());
+  for (const QJsonValue& p : o.value("properties").toArray())
+    named += static_cast<unsigned long long>(p.toObject().value("nodeValues").toArray().size());
+  if (count > named + maxProjectUnnamedNodes)
+    return invalid("graph.nodes", QString("the node count %1 is more than the file backs: a project holds at most %2 "
+                                          "nodes beyond the %3 edge ends and node values it has")
+                                      .arg(count)
+                                      .arg(maxProjectUnnamedNodes)
+                                      .arg(named));
+  g.addNodes(count, &nodes);
   edges.reserve(static_cast<std::size_t>(edgeArray.size()));
   g.reserveEdges(static_cast<unsigned>(edgeArray.size()));
   for (int i = 0; i < edgeArray.size(); ++i) {

@@ -32,16 +32,18 @@ void appendValue(std::string& out, const T& v) {
   appendJsonString(out, typetext::toText(v));
 }
 
-// One [index, value] pair per line.
+// One [index, value] pair per line; returns how many were written.
 template <typename Elements, typename Has, typename Get>
-void appendValues(std::string& out, const char* key, const Elements& elements, Has has, Get get) {
+unsigned long long appendValues(std::string& out, const char* key, const Elements& elements, Has has, Get get) {
   out += "        \"";
   out += key;
   out += "\": [";
   unsigned i = 0;
+  unsigned long long written = 0;
   bool first = true;
   for (auto element : elements) {
     if (has(element)) {
+      ++written;
       out += first ? "\n" : ",\n";
       first = false;
       out += "          [" + std::to_string(i) + ", ";
@@ -51,10 +53,12 @@ void appendValues(std::string& out, const char* key, const Elements& elements, H
     ++i;
   }
   out += first ? "]" : "\n        ]";
+  return written;
 }
 
+// Adds the number of node values written to nodeValues.
 template <typename P>
-void appendProperty(std::string& out, const Graph& g, const P& p) {
+void appendProperty(std::string& out, const Graph& g, const P& p, unsigned long long& nodeValues) {
   out += "      {\n        \"name\": ";
   appendJsonString(out, p.getName());
   out += ",\n        \"type\": ";
@@ -64,8 +68,8 @@ void appendProperty(std::string& out, const Graph& g, const P& p) {
   out += ",\n        \"edgeDefault\": ";
   appendValue(out, p.getEdgeDefaultValue());
   out += ",\n";
-  appendValues(out, "nodeValues", g.nodes(), [&](node n) { return p.hasNonDefaultNodeValue(n); },
-               [&](node n) -> const auto& { return p.getNodeValue(n); });
+  nodeValues += appendValues(out, "nodeValues", g.nodes(), [&](node n) { return p.hasNonDefaultNodeValue(n); },
+                             [&](node n) -> const auto& { return p.getNodeValue(n); });
   out += ",\n";
   appendValues(out, "edgeValues", g.edges(), [&](edge e) { return p.hasNonDefaultEdgeValue(e); },
                [&](edge e) -> const auto& { return p.getEdgeValue(e); });
@@ -95,11 +99,12 @@ bool projectText(const QString& path, const Graph& g, const std::vector<ProjectV
 
   out += "    \"properties\": [";
   first = true;
+  unsigned long long nodeValues = 0;
   for (const std::string& name : g.propertyNames()) {
     PropertyInterface* p = g.getProperty(name);
     out += first ? "\n" : ",\n";
     first = false;
-    if (!detail::withTypedProperty(p, [&](const auto& typed) { appendProperty(out, g, typed); })) {
+    if (!detail::withTypedProperty(p, [&](const auto& typed) { appendProperty(out, g, typed, nodeValues); })) {
       error = detail::fileMessage(path, QString("the project cannot be saved: the property %1 has the type %2, "
                                                 "which a project cannot hold")
                                             .arg(detail::quoted(name), detail::quoted(p->getTypename())));
@@ -107,6 +112,16 @@ bool projectText(const QString& path, const Graph& g, const std::vector<ProjectV
     }
   }
   out += first ? "]\n  },\n" : "\n    ]\n  },\n";
+  // The loader's rule, on the same figures: what saving writes, loading accepts.
+  const unsigned long long named = 2ull * g.numberOfEdges() + nodeValues;
+  if (count > named + maxProjectUnnamedNodes) {
+    error = detail::fileMessage(path, QString("the project cannot be saved: the graph has %1 nodes, and a project "
+                                              "holds at most %2 nodes beyond the %3 edge ends and node values it has")
+                                          .arg(count)
+                                          .arg(maxProjectUnnamedNodes)
+                                          .arg(named));
+    return false;
+  }
 
   out += "  \"views\": [";
   first = true;

@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 #endif
 
+#include "IoTestUtils.h"
 #include "orvel/app/io/Project.h"
 #include "orvel/core/BooleanProperty.h"
 #include "orvel/core/ColorProperty.h"
@@ -134,7 +135,36 @@ class ProjectTest : public QObject {
   void badProjectsAreRefused_data();
   void badProjectsAreRefused();
   void truncatedProjectIsRefused();
+  void nodeCountIsBoundByWhatTheFileHolds_data();
+  void nodeCountIsBoundByWhatTheFileHolds();
+  void savingWritesOnlyWhatLoadingAccepts();
+  void aProjectTooLargeForTheMemoryGivesAMessage();
+  void numberValuesReadWholeOrNotAtAll_data();
+  void numberValuesReadWholeOrNotAtAll();
 };
+
+namespace {
+
+bool write(const QString& path, const QByteArray& data) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+// A project text with that many nodes, edges 0-1, 2-3, ... and a double property "x" whose node
+// values are the given texts, on nodes 0, 1, ...
+QByteArray projectText(unsigned long long nodes, int edges, const QStringList& values) {
+  QByteArray edgeList, valueList;
+  for (int i = 0; i < edges; ++i)
+    edgeList += QByteArray(i ? ", " : "") + "[" + QByteArray::number(2 * i) + ", " + QByteArray::number(2 * i + 1) + "]";
+  for (int i = 0; i < values.size(); ++i)
+    valueList += QByteArray(i ? ", " : "") + "[" + QByteArray::number(i) + ", \"" + values[i].toUtf8() + "\"]";
+  return "{\"format\": \"orvel-project\", \"version\": 1, \"graph\": {\"nodes\": " + QByteArray::number(nodes) +
+         ", \"edges\": [" + edgeList +
+         "], \"properties\": [{\"name\": \"x\", \"type\": \"double\", \"nodeDefault\": 0, \"edgeDefault\": 0, "
+         "\"nodeValues\": [" + valueList + "], \"edgeValues\": []}]}}\n";
+}
+
+}  // namespace
 
 void ProjectTest::roundTripLosesNothing() {
   QTemporaryDir dir;
@@ -232,6 +262,10 @@ void ProjectTest::badProjectsAreRefused_data() {
   QTest::newRow("bad default") << "baddefault.orvel" << "baddefault.orvel:" << "the edge default";
   QTest::newRow("bad view state") << "badviewstate.orvel" << "badviewstate.orvel:"
                                   << "in views[0], the view's state is not a valid data set";
+  QTest::newRow("node count the file cannot back")
+      << "hugenodecount.orvel" << "hugenodecount.orvel:"
+      << "in graph.nodes, the node count 200000000 is more than the file backs: a project holds at most 10000000 "
+         "nodes beyond the 0 edge ends and node values it has.";
 }
 
 void ProjectTest::badProjectsAreRefused() {
@@ -262,6 +296,112 @@ void ProjectTest::truncatedProjectIsRefused() {
     QVERIFY2(r.error.startsWith("cut.orvel, line "), qPrintable(r.error));
     QVERIFY2(r.error.contains("the JSON is malformed"), qPrintable(r.error));
   }
+}
+
+void ProjectTest::nodeCountIsBoundByWhatTheFileHolds_data() {
+  QTest::addColumn<unsigned long long>("nodes");
+  QTest::addColumn<int>("edges");
+  QTest::addColumn<int>("values");
+  QTest::addColumn<bool>("loads");
+  const unsigned long long most = maxProjectUnnamedNodes;
+  QTest::newRow("the most nodes without edges or values") << most << 0 << 0 << true;
+  QTest::newRow("one node more") << most + 1 << 0 << 0 << false;
+  QTest::newRow("edges back both their ends") << most + 4 << 2 << 0 << true;
+  QTest::newRow("one node more than the edges back") << most + 5 << 2 << 0 << false;
+  QTest::newRow("node values back their nodes") << most + 3 << 0 << 3 << true;
+  QTest::newRow("one node more than the values back") << most + 4 << 0 << 3 << false;
+  QTest::newRow("the largest count a file can name") << 4294967294ull << 0 << 0 << false;
+}
+
+void ProjectTest::nodeCountIsBoundByWhatTheFileHolds() {
+  QFETCH(unsigned long long, nodes);
+  QFETCH(int, edges);
+  QFETCH(int, values);
+  QFETCH(bool, loads);
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString path = dir.filePath("count.orvel");
+  QStringList texts;
+  for (int i = 0; i < values; ++i) texts << QString::number(i);
+  QVERIFY(write(path, projectText(nodes, edges, texts)));
+  const ProjectLoadResult r = loadProject(path);
+  QCOMPARE(r.ok(), loads);
+  if (loads) {
+    QCOMPARE(r.graph->numberOfNodes(), unsigned(nodes));
+    QCOMPARE(r.graph->numberOfEdges(), unsigned(edges));
+    return;
+  }
+  const QString expected = QString("count.orvel: in graph.nodes, the node count %1 is more than the file backs: a project "
+                                   "holds at most 10000000 nodes beyond the %2 edge ends and node values it has.")
+                               .arg(nodes)
+                               .arg(2 * edges + values);
+  QCOMPARE(r.error, expected);
+}
+
+void ProjectTest::savingWritesOnlyWhatLoadingAccepts() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString path = dir.filePath("many.orvel");
+  // Isolated nodes without values take no room in the file, so saving them is bound like loading.
+  auto g = std::make_unique<Graph>();
+  g->addNodes(unsigned(maxProjectUnnamedNodes) + 1);
+  auto* x = g->getLocalProperty<DoubleProperty>("x");
+  QString error;
+  QVERIFY(!saveProject(path, *g, {}, error));
+  QCOMPARE(error, QString("many.orvel: the project cannot be saved: the graph has 10000001 nodes, and a project holds at "
+                          "most 10000000 nodes beyond the 0 edge ends and node values it has."));
+  QVERIFY(!QFile::exists(path));
+  // One value more, and the project saves and opens again.
+  x->setNodeValue(node(7), 2.5);
+  QVERIFY2(saveProject(path, *g, {}, error), qPrintable(error));
+  g.reset();
+  const ProjectLoadResult r = loadProject(path);
+  QVERIFY2(r.ok(), qPrintable(r.error));
+  QCOMPARE(r.graph->numberOfNodes(), unsigned(maxProjectUnnamedNodes) + 1);
+  QCOMPARE(dynamic_cast<DoubleProperty*>(r.graph->getProperty("x"))->getNodeValue(node(7)), 2.5);
+}
+
+void ProjectTest::aProjectTooLargeForTheMemoryGivesAMessage() {
+#ifdef IO_TEST_CAN_LIMIT_MEMORY
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString path = dir.filePath("large.orvel");
+  QVERIFY(write(path, projectText(5000000, 0, {})));  // 120 MB of nodes, within what a project may hold
+  ProjectLoadResult r;
+  {
+    iotest::MemoryLimit limit(64 << 20);
+    if (!limit.active()) QSKIP("the memory of the process cannot be limited here");
+    r = loadProject(path);
+  }
+  QVERIFY(!r.ok());
+  QCOMPARE(r.error, QString("large.orvel: the project is too large for the memory available."));
+  const ProjectLoadResult again = loadProject(path);
+  QVERIFY2(again.ok(), qPrintable(again.error));
+#else
+  QSKIP("the memory of the process can be limited on Linux only, without the address sanitizer");
+#endif
+}
+
+void ProjectTest::numberValuesReadWholeOrNotAtAll_data() { iotest::addNumberTextRows(); }
+
+void ProjectTest::numberValuesReadWholeOrNotAtAll() {
+  QFETCH(QString, text);
+  QFETCH(bool, isNumber);
+  QFETCH(double, value);
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString path = dir.filePath("values.orvel");
+  // A double value that JSON numbers cannot carry is saved as text; that text is read here.
+  QVERIFY(write(path, projectText(1, 0, {text})));
+  const ProjectLoadResult r = loadProject(path);
+  QCOMPARE(r.ok(), isNumber);
+  if (!isNumber) {
+    QCOMPARE(r.error,
+             QString("values.orvel: in graph.properties[0] (\"x\").nodeValues[0], the value is not a number."));
+    return;
+  }
+  const double read = dynamic_cast<DoubleProperty*>(r.graph->getProperty("x"))->getNodeValue(node(0));
+  QVERIFY2(iotest::sameDouble(read, value), qPrintable(QString::number(read, 'g', 17)));
 }
 
 QTEST_GUILESS_MAIN(ProjectTest)
