@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <new>
 
 #include "orvel/app/io/CsvImport.h"
 #include "orvel/app/io/GraphMLImport.h"
@@ -13,6 +14,37 @@ namespace {
 QString fileName(const QString& path) {
   const QString name = QFileInfo(path).fileName();
   return name.isEmpty() ? path : name;
+}
+
+// Reads the file of the kind already found into opened.
+void readGraphFile(OpenedGraph& opened, const QString& path, const QString& edgesPath) {
+  switch (opened.kind) {
+    case GraphFileKind::GraphML: {
+      ImportResult r = importGraphML(path);
+      opened.graph = std::move(r.graph);
+      opened.error = r.error;
+      opened.warnings = r.warnings;
+      break;
+    }
+    case GraphFileKind::Csv: {
+      ImportResult r = importCsv(path, edgesPath);
+      opened.graph = std::move(r.graph);
+      opened.error = r.error;
+      opened.warnings = r.warnings;
+      break;
+    }
+    case GraphFileKind::Project: {
+      ProjectLoadResult r = loadProject(path);
+      opened.graph = std::move(r.graph);
+      opened.views = std::move(r.views);
+      opened.error = r.error;
+      break;
+    }
+    case GraphFileKind::Unknown:
+      opened.error = fileName(path) +
+                     QStringLiteral(": the kind of file is unknown (open a .graphml, .csv or .orvel file).");
+      break;
+  }
 }
 
 }  // namespace
@@ -49,32 +81,14 @@ OpenedGraph openGraphFile(const QString& path, const QString& edgesPath) {
                    fileName(path) + QStringLiteral(" is not one.");
     return opened;
   }
-  switch (opened.kind) {
-    case GraphFileKind::GraphML: {
-      ImportResult r = importGraphML(path);
-      opened.graph = std::move(r.graph);
-      opened.error = r.error;
-      opened.warnings = r.warnings;
-      break;
-    }
-    case GraphFileKind::Csv: {
-      ImportResult r = importCsv(path, edgesPath);
-      opened.graph = std::move(r.graph);
-      opened.error = r.error;
-      opened.warnings = r.warnings;
-      break;
-    }
-    case GraphFileKind::Project: {
-      ProjectLoadResult r = loadProject(path);
-      opened.graph = std::move(r.graph);
-      opened.views = std::move(r.views);
-      opened.error = r.error;
-      break;
-    }
-    case GraphFileKind::Unknown:
-      opened.error = fileName(path) +
-                     QStringLiteral(": the kind of file is unknown (open a .graphml, .csv or .orvel file).");
-      break;
+  try {
+    readGraphFile(opened, path, edgesPath);
+  } catch (const std::bad_alloc&) {
+    // The readers free what they read before they give up; what is left here is dropped too.
+    const GraphFileKind kind = opened.kind;
+    opened = OpenedGraph();
+    opened.kind = kind;
+    opened.error = fileName(path) + QStringLiteral(": the file is too large for the memory available.");
   }
   if (!opened.graph && opened.error.isEmpty()) opened.error = fileName(path) + QStringLiteral(": the file was not read.");
   return opened;
