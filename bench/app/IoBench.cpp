@@ -1,5 +1,7 @@
 // Import and project timings on a generated graph of 100,000 nodes and 150,000 edges:
 // GraphML and CSV import, project save and load, each against a bare read of the same file.
+// Then wide files: a CSV table of 100,000 columns and a GraphML file of 100,000 keys, each against
+// a tall file of about the same bytes that holds the same values in one column or key.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -68,6 +70,46 @@ void makeCsv(QByteArray& nodes, QByteArray& edges) {
              QByteArray::number(nextRandom(seed) % nodeCount) + "," + QByteArray::number(nextRandom(seed) % 5000) + "\n";
 }
 
+constexpr int wideCount = 100000;
+
+// One row of wideCount numbered columns (wide), or wideCount rows of one column (tall).
+QByteArray makeCsvTable(bool wide) {
+  QByteArray out;
+  if (wide) {
+    for (int i = 0; i < wideCount; ++i) out += (i ? ",c" : "c") + QByteArray::number(i);
+    out += '\n';
+    for (int i = 0; i < wideCount; ++i) out += (i ? "," : "") + QByteArray::number(i % 1000);
+    out += '\n';
+  } else {
+    out = "c\n";
+    for (int i = 0; i < wideCount; ++i) out += QByteArray::number(i % 1000) + '\n';
+  }
+  return out;
+}
+
+// One node holding a value of each of wideCount keys (wide), or wideCount nodes holding a value
+// of one key (tall).
+QByteArray makeGraphMLKeys(bool wide) {
+  QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<graphml>\n";
+  const int keys = wide ? wideCount : 1;
+  for (int i = 0; i < keys; ++i)
+    out += "  <key id=\"k" + QByteArray::number(i) + "\" for=\"node\" attr.name=\"key " + QByteArray::number(i) +
+           "\" attr.type=\"double\"/>\n";
+  out += "  <graph>\n";
+  if (wide) {
+    out += "    <node id=\"n\">\n";
+    for (int i = 0; i < wideCount; ++i)
+      out += "      <data key=\"k" + QByteArray::number(i) + "\">" + QByteArray::number(i % 1000) + "</data>\n";
+    out += "    </node>\n";
+  } else {
+    for (int i = 0; i < wideCount; ++i)
+      out += "    <node id=\"n" + QByteArray::number(i) + "\"><data key=\"k0\">" + QByteArray::number(i % 1000) +
+             "</data></node>\n";
+  }
+  out += "  </graph>\n</graphml>\n";
+  return out;
+}
+
 bool write(const QString& path, const QByteArray& data) {
   QFile f(path);
   return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
@@ -131,6 +173,32 @@ int main(int argc, char** argv) {
   const double bare = bestOf(3, [&] { (void)QJsonDocument::fromJson(readFile(project)); });
   std::printf("project save        %8.1f ms   (%.1f MB)\n", save, readFile(project).size() / 1e6);
   std::printf("project load        %8.1f ms   (bare JSON parse %.1f ms, ratio %.2f)\n", load, bare, load / bare);
+
+  // Wide files: the import of one file, the graph's release included, against the tall file.
+  const QString wideCsv = dir.filePath("wide.csv"), tallCsv = dir.filePath("tall.csv"),
+                wideXml = dir.filePath("wide.graphml"), tallXml = dir.filePath("tall.graphml");
+  const QByteArray wideCsvData = makeCsvTable(true), tallCsvData = makeCsvTable(false);
+  const QByteArray wideXmlData = makeGraphMLKeys(true), tallXmlData = makeGraphMLKeys(false);
+  if (!write(wideCsv, wideCsvData) || !write(tallCsv, tallCsvData) || !write(wideXml, wideXmlData) ||
+      !write(tallXml, tallXmlData)) {
+    std::fprintf(stderr, "cannot write the test files in %s\n", qPrintable(dir.path()));
+    return 1;
+  }
+  auto importOk = [&](const ImportResult& imported, int properties) {
+    if (!imported.ok()) error = imported.error;
+    return imported.ok() && imported.graph->propertyNames().size() >= std::size_t(properties);
+  };
+  const double wideCsvTime = bestOf(3, [&] { ok = importOk(importCsv(wideCsv), wideCount) && ok; });
+  const double tallCsvTime = bestOf(3, [&] { ok = importOk(importCsv(tallCsv), 1) && ok; });
+  std::printf("CSV %d columns  %8.1f ms   (%d rows of one column %.1f ms, ratio %.2f; %.1f and %.1f MB)\n",
+              wideCount, wideCsvTime, wideCount, tallCsvTime, wideCsvTime / tallCsvTime, wideCsvData.size() / 1e6,
+              tallCsvData.size() / 1e6);
+  const double wideXmlTime = bestOf(3, [&] { ok = importOk(importGraphML(wideXml), wideCount) && ok; });
+  const double tallXmlTime = bestOf(3, [&] { ok = importOk(importGraphML(tallXml), 1) && ok; });
+  std::printf("GraphML %d keys %7.1f ms   (%d nodes of one key %.1f ms, ratio %.2f; %.1f and %.1f MB)\n",
+              wideCount, wideXmlTime, wideCount, tallXmlTime, wideXmlTime / tallXmlTime, wideXmlData.size() / 1e6,
+              tallXmlData.size() / 1e6);
+
   if (!ok) {
     std::fprintf(stderr, "a step failed: %s\n", qPrintable(error));
     return 1;
