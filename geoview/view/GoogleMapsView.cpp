@@ -243,8 +243,7 @@ void GoogleMapsView::setState(const DataSet& saved) {
   // The view type switch below draws them.
   if (g && g->existProperty("latitude") && g->existProperty("longitude") && !googleMapsGraphicsView->isGeocodingActive()) {
     geolocalisationConfigWidget->setLatLngGeoLocMethod();
-    QPointer<GoogleMapsView> alive(this);
-    if (!placeNodes(false) || !alive) return;
+    placeNodes(false);  // by properties: nothing here processes events
     googleMapsGraphicsView->centerView();
   }
 
