@@ -11,6 +11,7 @@
 #include "geoview/geolocation/GeolocalisationConfigWidget.h"
 #include "geoview/mappage/GoogleMaps.h"
 #include "geoview/polygons/GoogleMapsViewConfigWidget.h"
+#include "geoview/projection/mercator.h"
 #include "geoview/view/GoogleMapsGraphicsView.h"
 #include "geoview/view/GoogleMapsView.h"
 #include "orvel/core/DoubleProperty.h"
@@ -41,7 +42,7 @@ class GoogleMapsViewTest : public QObject {
   void comboBoxRewritesItemZeroAndAppliesOnce();
   void unknownNameKeepsTheType();
   void contextMenuOffersCenterView();
-  void geolocationButtonRecentresWithoutMovingNodes();
+  void geolocationButtonPlacesAndRecentres();
 
  private:
   GoogleMapsView* view = nullptr;
@@ -152,7 +153,7 @@ void GoogleMapsViewTest::contextMenuOffersCenterView() {
   QVERIFY(log.mid(from).contains("mapBounds = [];"));
 }
 
-void GoogleMapsViewTest::geolocationButtonRecentresWithoutMovingNodes() {
+void GoogleMapsViewTest::geolocationButtonPlacesAndRecentres() {
   auto* panel = qobject_cast<GeolocalisationConfigWidget*>(view->configurationWidgets()[0]);
   panel->setGraph(&graph);
   panel->latLngRB->setChecked(true);
@@ -165,7 +166,9 @@ void GoogleMapsViewTest::geolocationButtonRecentresWithoutMovingNodes() {
   QCOMPARE(scene->getNodeLatLng().size(), std::size_t(2));
   QCOMPARE(scene->getNodeLatLng().at(node(0)).first, 48.8566);
   QVERIFY(log.mid(from).contains("setMapBounds(mapBounds);"));
-  QCOMPARE(scene->getGeoLayout()->getNodeValue(node(0)), before);
+  // The drawing moves to the places at once, in the Mercator plane of the web map.
+  QVERIFY(scene->getGeoLayout()->getNodeValue(node(0)) != before);
+  QVERIFY((scene->getGeoLayout()->getNodeValue(node(0)) - Coord(2 * 2.3522f, float(latitudeToMercator(2 * 48.8566)), 0.f)).norm() < 1e-3f);
   // The same property for both coordinates computes nothing and only re-centres.
   panel->lngPropCB->setCurrentIndex(panel->lngPropCB->findText("lat"));
   const int second = log.size();
