@@ -119,6 +119,16 @@ BooleanProperty* GlGraphInputData::getElementSelected() const {
 }
 StringProperty* GlGraphInputData::getElementTexture() const { return static_cast<StringProperty*>(properties[Texture]); }
 
+void GlGraphInputData::setHiddenNodes(std::vector<bool> hidden) {
+  const bool any = std::find(hidden.begin(), hidden.end(), true) != hidden.end();
+  if (!any && !anyHidden) return;
+  if (!any) hidden.clear();
+  if (hidden == hiddenNodes) return;
+  hiddenNodes = std::move(hidden);
+  anyHidden = any;
+  manager->structureChanged();
+}
+
 std::vector<PropertyInterface*> GlGraphInputData::getProperties() const {
   std::vector<PropertyInterface*> out;
   for (PropertyInterface* p : properties)

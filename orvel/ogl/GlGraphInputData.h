@@ -63,6 +63,13 @@ class GlGraphInputData : public Observer {
 
   GlVertexArrayManager* getGlVertexArrayManager() const { return manager; }
 
+  // Nodes left out of the drawing, of picking and of the drawing's box, with their edges and
+  // labels: a view's choice (nodes it cannot place), not a property of the graph. hidden[id]
+  // true hides node id; nodes past the end are shown.
+  void setHiddenNodes(std::vector<bool> hidden);
+  bool isNodeHidden(unsigned id) const { return id < hiddenNodes.size() && hiddenNodes[id]; }
+  bool hasHiddenNodes() const { return anyHidden; }
+
   void treatEvent(const Event& e) override;
 
  private:
@@ -72,6 +79,8 @@ class GlGraphInputData : public Observer {
   Graph* graph;
   PropertyInterface* properties[RoleCount] = {};
   GlVertexArrayManager* manager;
+  std::vector<bool> hiddenNodes;
+  bool anyHidden = false;
 };
 
 }  // namespace orv

@@ -161,7 +161,8 @@ void GlVertexArrayManager::fillNode(unsigned id) {
   NodeVertex& v = nodes[id];
   Graph* g = input->getGraph();
   const node n(id);
-  if (!g || !g->isElement(n)) {
+  // A deleted or hidden node keeps an empty record: no extent and no colour draw nothing.
+  if (!g || !g->isElement(n) || input->isNodeHidden(id)) {
     v = NodeVertex{0, 0, 0, 0, 0, {0, 0, 0, 0}, {0, 0, 0, 0}, 0, 0};
     return;
   }
@@ -185,6 +186,7 @@ unsigned GlVertexArrayManager::edgeVertexNeed(unsigned id) const {
   Graph* g = input->getGraph();
   const edge e(id);
   if (!g || !g->isElement(e)) return 0;
+  if (input->hasHiddenNodes() && (input->isNodeHidden(g->source(e).id) || input->isNodeHidden(g->target(e).id))) return 0;
   const std::size_t bends = input->getElementLayout() ? input->getElementLayout()->getEdgeValue(e).size() : 0;
   const int shape = input->getElementShape() ? input->getElementShape()->getEdgeValue(e) : 0;
   if (shape == bsplineShape && bends > 0) return 2 * curveSegments;
@@ -308,7 +310,7 @@ const std::vector<unsigned>& GlVertexArrayManager::labelledNodes() {
   StringProperty* label = input->getElementLabel();
   if (!g || !label) return labels;
   for (node n : g->nodes())
-    if (!label->getNodeValue(n).empty()) labels.push_back(n.id);
+    if (!input->isNodeHidden(n.id) && !label->getNodeValue(n).empty()) labels.push_back(n.id);
   return labels;
 }
 
@@ -344,7 +346,7 @@ void GlVertexArrayManager::summarise() {
   Graph* g = input->getGraph();
   for (unsigned i = 0; i < nodes.size(); ++i) {
     const NodeVertex& v = nodes[i];
-    if (!g || !g->isElement(node(i))) continue;
+    if (!g || !g->isElement(node(i)) || input->isNodeHidden(i)) continue;
     any = true;
     const float hw = v.w / 2, hh = v.h / 2, hd = std::max(hw, hh);
     lo[0] = std::min(lo[0], v.x - hw);

@@ -16,6 +16,7 @@
 #include "orvel/ogl/GlMainWidget.h"
 #include "orvel/ogl/GlSceneZoomAndPan.h"
 #include "orvel/ogl/GlSphere.h"
+#include "orvel/ogl/GlVertexArrayManager.h"
 #include "orvel/ogl/GlyphManager.h"
 
 using orv::Coord;
@@ -77,6 +78,7 @@ class GlPickingTest : public QObject {
   void polygonsByFilledArea();
   void followsChangesWithoutDrawing();
   void lastDrawnNodeIsInFront();
+  void hiddenNodesAreLeftOutWithTheirEdges();
   void globeHidesItsFarSide();
 };
 
@@ -162,6 +164,32 @@ void GlPickingTest::followsChangesWithoutDrawing() {
   s.graph.delNode(s.b);
   QVERIFY(!s.widget.pickNodesEdges(350, 100, picked));
   QCOMPARE(picked.getEntityType(), SelectedEntity::UNKNOWN_SELECTED);
+}
+
+void GlPickingTest::hiddenNodesAreLeftOutWithTheirEdges() {
+  PlaneScene s;
+  orv::GlGraphInputData* in = s.composite->getInputData();
+  orv::GlVertexArrayManager* arrays = in->getGlVertexArrayManager();
+  const QImage before = s.widget.createPicture();
+  // Node c (300, 60 in the world: (300, 240) on screen) and its edge b-c go.
+  in->setHiddenNodes({false, false, true});
+  SelectedEntity picked;
+  QVERIFY(!s.widget.pickNodesEdges(300, 240, picked));
+  QVERIFY(!s.widget.pickNodesEdges(380, 180, picked));  // a bend of b-c
+  QVERIFY(s.widget.pickNodesEdges(250, 100, picked));
+  QCOMPARE(picked.getNode(), s.a);
+  QVERIFY(s.widget.pickNodesEdges(300, 100, picked));
+  QCOMPARE(picked.getEdge(), s.ab);
+  arrays->update();
+  const orv::BoundingBox box = arrays->getBoundingBox();
+  QVERIFY(box[0][1] > 150.f);  // a and b only, at y = 200 with half-size 15
+  const QImage after = s.widget.createPicture();
+  QVERIFY(before.pixel(300, 240) != after.pixel(300, 240));
+  QCOMPARE(after.pixel(300, 240), after.pixel(390, 290));  // the background
+  // Shown again, and nodes added later are shown.
+  in->setHiddenNodes({});
+  QVERIFY(s.widget.pickNodesEdges(300, 240, picked));
+  QCOMPARE(picked.getNode(), s.c);
 }
 
 void GlPickingTest::lastDrawnNodeIsInFront() {
