@@ -97,6 +97,7 @@ QNetworkReply* NetworkAccessManager::answer(Operation op, const QNetworkRequest&
 }
 
 void NetworkAccessManager::answerTile(ProviderReply* reply, const QString& path) {
+  reply->holdAnswer(config->tileAnswerDelayMs());
   // /maps/vt/TYPE/Z/X/Y.png
   const QStringList parts = path.mid(9).split(QLatin1Char('/'));
   MapType type = MapType::RoadMap;

@@ -33,6 +33,7 @@ const char* const geocoderOption = "map-geocoder";
 const char* const rateOption = "geocoder-rate-limit";
 const char* const forceOption = "geocoder-force-status";
 const char* const delayOption = "geocoder-delay";
+const char* const tileDelayOption = "map-tile-delay";
 
 } // namespace
 
@@ -165,6 +166,13 @@ int Settings::takeGeocodeAnswerDelay() {
   return ms;
 }
 
+bool Settings::delayTileAnswers(int ms) {
+  if (ms < 0)
+    return false;
+  tileDelay = ms;
+  return true;
+}
+
 void Settings::addCommandLineOptions(QCommandLineParser& parser) {
   parser.addOption({QString::fromLatin1(hostOption),
                     QStringLiteral("Host name of the map provider (default %1).").arg(defaultProviderHost()),
@@ -184,6 +192,9 @@ void Settings::addCommandLineOptions(QCommandLineParser& parser) {
   parser.addOption({QString::fromLatin1(delayOption),
                     QStringLiteral("Give the next COUNT geocoding answers (default 1) MS milliseconds late."),
                     QStringLiteral("MS[:COUNT]")});
+  parser.addOption({QString::fromLatin1(tileDelayOption),
+                    QStringLiteral("Give every map tile MS milliseconds late, as a slow network would."),
+                    QStringLiteral("MS")});
 }
 
 bool Settings::applyCommandLine(const QCommandLineParser& parser, QString* errorMessage) {
@@ -197,6 +208,7 @@ bool Settings::applyCommandLine(const QCommandLineParser& parser, QString* error
   checked.forcedCount = forcedCount;
   checked.answerDelay = answerDelay;
   checked.delayedCount = delayedCount;
+  checked.tileDelay = tileDelay;
   auto fail = [errorMessage](const char* option, const QString& value) {
     if (errorMessage)
       *errorMessage = QStringLiteral("Invalid value for --%1: \"%2\"").arg(QLatin1String(option), value);
@@ -238,6 +250,12 @@ bool Settings::applyCommandLine(const QCommandLineParser& parser, QString* error
     if (!okMs || !okCount || count < 1 || !checked.delayGeocodeAnswers(ms, count))
       return fail(delayOption, v);
   }
+  if (given(tileDelayOption, &v)) {
+    bool ok = false;
+    const int ms = v.toInt(&ok);
+    if (!ok || !checked.delayTileAnswers(ms))
+      return fail(tileDelayOption, v);
+  }
   if (rateLimit != checked.rateLimit)
     admittedAt.clear();
   host = checked.host;
@@ -248,6 +266,7 @@ bool Settings::applyCommandLine(const QCommandLineParser& parser, QString* error
   forcedCount = checked.forcedCount;
   answerDelay = checked.answerDelay;
   delayedCount = checked.delayedCount;
+  tileDelay = checked.tileDelay;
   return true;
 }
 

@@ -85,8 +85,13 @@ public:
   // its answer is held back (0: none).
   int takeGeocodeAnswerDelay();
 
+  // Every tile is answered `ms` milliseconds after its request arrived, as over a slow
+  // network; 0 (the default) answers at once. A negative delay is rejected.
+  bool delayTileAnswers(int ms);
+  int tileAnswerDelayMs() const { return tileDelay; }
+
   // Command-line options: --map-host, --map-tiles, --map-geocoder, --geocoder-rate-limit,
-  // --geocoder-force-status STATUS[:COUNT] and --geocoder-delay MS[:COUNT].
+  // --geocoder-force-status STATUS[:COUNT], --geocoder-delay MS[:COUNT] and --map-tile-delay MS.
   static void addCommandLineOptions(QCommandLineParser& parser);
   // Applies the options present; on a bad value changes nothing and returns false with a
   // message naming the option.
@@ -101,6 +106,7 @@ private:
   int forcedCount = 0;
   int answerDelay = 0;
   int delayedCount = 0;
+  int tileDelay = 0;
   std::deque<qint64> admittedAt;
 };
 
