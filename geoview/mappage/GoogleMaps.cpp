@@ -21,6 +21,8 @@ namespace {
 constexpr int pageStartDelayMs = 1500;
 constexpr int minZoom = 0;
 constexpr int maxZoom = 20;
+// Answers false only while the shown map type's tiles are on their way.
+const QString tilesLoadedStatement = QStringLiteral("tilesLoaded()");
 }  // namespace
 
 GoogleMaps::GoogleMaps(QWidget* parent) : QWebView(parent) {
@@ -95,6 +97,12 @@ void GoogleMaps::setMapBounds(Vector<float, 3> a, Vector<float, 3> b) {
 }
 
 void GoogleMaps::panMap(int dx, int dy) { evaluate(mappage::panByStatement(dx, dy)); }
+
+bool GoogleMaps::tilesLoaded() {
+  // Anything but an explicit false (no map, an error in the page) leaves nothing to wait for.
+  const QVariant reply = evaluate(tilesLoadedStatement);
+  return !(reply.type() == QVariant::Bool && !reply.toBool());
+}
 
 std::pair<double, double> GoogleMaps::getMapCurrentSouthWestLatLng() {
   const QVariant reply = evaluate(mappage::southWestStatement());

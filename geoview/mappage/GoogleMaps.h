@@ -53,6 +53,9 @@ class GoogleMaps : public QWebView {
   void setMapBounds(Vector<float, 3> a, Vector<float, 3> b);
   // Moves the map's centre dx pixels right and dy pixels down.
   void panMap(int dx, int dy);
+  // Whether every tile the map shows has arrived (or failed): false while the page waits for
+  // some. True when the page has no map or its provider does not tell.
+  bool tilesLoaded();
   std::pair<double, double> getMapCurrentSouthWestLatLng();
   std::pair<double, double> getMapCurrentNorthEastLatLng();
   // Places a position in the rectangle a-b holding the whole Mercator world (width = height).

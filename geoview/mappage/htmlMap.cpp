@@ -113,6 +113,12 @@ function getGeocodingResultLatLng(idx, request) {
   return geocodingAnswered(request) && geocoder.results ? geocoder.results[idx].geometry.location.toString() : null;
 }
 
+// False while tiles of the shown map are on their way; true without a map, or when the map
+// does not tell.
+function tilesLoaded() {
+  return !map || typeof map.tilesLoaded !== "function" || map.tilesLoaded() !== false;
+}
+
 function switchToSatelliteView() {
   map.setMapTypeId(google.maps.MapTypeId.SATELLITE);
 }

@@ -207,6 +207,13 @@ maps.Map.prototype = {
 		return bounds;
 	},
 
+	// Whether the tiles of the shown map type have all arrived (or failed): false from the
+	// moment the view asks for a tile until the last one is in.
+	tilesLoaded: function () {
+		var layer = this.layers_[this.mapTypeId_];
+		return !layer || !layer.isLoading();
+	},
+
 	getMapTypeId: function () {
 		return this.mapTypeId_;
 	},
