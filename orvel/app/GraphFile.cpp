@@ -17,13 +17,15 @@ QString fileName(const QString& path) {
 }
 
 // Reads the file of the kind already found into opened.
-void readGraphFile(OpenedGraph& opened, const QString& path, const QString& edgesPath) {
+void readGraphFile(OpenedGraph& opened, const QString& path, const QString& edgesPath,
+                   const ImportProgress& progress) {
   switch (opened.kind) {
     case GraphFileKind::GraphML: {
-      ImportResult r = importGraphML(path);
+      ImportResult r = importGraphML(path, progress);
       opened.graph = std::move(r.graph);
       opened.error = r.error;
       opened.warnings = r.warnings;
+      opened.cancelled = r.cancelled;
       break;
     }
     case GraphFileKind::Csv: {
@@ -64,7 +66,7 @@ GraphFileKind graphFileKind(const QString& path) {
   return GraphFileKind::Unknown;
 }
 
-OpenedGraph openGraphFile(const QString& path, const QString& edgesPath) {
+OpenedGraph openGraphFile(const QString& path, const QString& edgesPath, const ImportProgress& progress) {
   OpenedGraph opened;
   const QFileInfo info(path);
   if (!info.exists()) {
@@ -82,7 +84,7 @@ OpenedGraph openGraphFile(const QString& path, const QString& edgesPath) {
     return opened;
   }
   try {
-    readGraphFile(opened, path, edgesPath);
+    readGraphFile(opened, path, edgesPath, progress);
   } catch (const std::bad_alloc&) {
     // The readers free what they read before they give up; what is left here is dropped too.
     const GraphFileKind kind = opened.kind;

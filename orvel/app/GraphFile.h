@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "orvel/app/io/ImportResult.h"
 #include "orvel/app/io/Project.h"
 #include "orvel/core/Graph.h"
 
@@ -24,12 +25,15 @@ struct OpenedGraph {
   GraphFileKind kind = GraphFileKind::Unknown;
   QString error;                   // names the file, the line and the problem
   QStringList warnings;            // what was read differently than the file asked
+  bool cancelled = false;          // the progress function stopped the reading
   bool ok() const { return graph != nullptr; }
 };
 
 // A complete graph or none: a refused file never gives a partial graph. edgesPath is used with a
-// CSV nodes table only (an error otherwise).
-OpenedGraph openGraphFile(const QString& path, const QString& edgesPath = QString());
+// CSV nodes table only (an error otherwise). progress hears how far the reading of a GraphML file
+// is and may cancel it; other kinds of file are read without it.
+OpenedGraph openGraphFile(const QString& path, const QString& edgesPath = QString(),
+                          const ImportProgress& progress = {});
 
 // The file dialog filter for the files openGraphFile reads.
 QString graphFileFilter();

@@ -1,13 +1,17 @@
 #include "orvel/app/io/GraphMLImport.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QStringView>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <climits>
 #include <new>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -75,6 +79,69 @@ bool isWideInteger(const std::string& text) {
   return res.ec == std::errc() && res.ptr == text.data() + e && (v < INT_MIN || v > INT_MAX);
 }
 
+// Names (node ids, key ids) numbered in the order they are added, found from the text the
+// reader holds without making a string of it: one buffer of UTF-16 text, and an open-addressing
+// table whose buckets keep each name's hash beside its number, so that a probe reads the text of
+// a name only when the hashes agree.
+class NameIndex {
+ public:
+  static constexpr unsigned none = UINT_MAX;
+  // The number of name, or none.
+  unsigned find(QStringView name) const {
+    if (buckets.empty()) return none;
+    const unsigned hash = qHash(name);
+    const std::size_t mask = buckets.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      const Bucket b = buckets[i];
+      if (b.number == 0) return none;
+      if (b.hash == hash && equal(b.number - 1, name)) return b.number - 1;
+    }
+  }
+  // Numbers name (which is not in the index yet) with the count of names added before it.
+  void add(QStringView name) {
+    if (2 * (starts.size() + 1) > buckets.size()) grow();
+    starts.push_back(text.size());
+    text.append(name.utf16(), std::size_t(name.size()));
+    place(Bucket{qHash(name), unsigned(starts.size())});
+  }
+  void clear() {
+    std::u16string().swap(text);
+    std::vector<std::size_t>().swap(starts);
+    std::vector<Bucket>().swap(buckets);
+  }
+
+ private:
+  struct Bucket {
+    unsigned hash;
+    unsigned number;  // the name's number + 1; 0 for a free bucket
+  };
+  QStringView nameOf(unsigned n) const {
+    const std::size_t b = starts[n], e = n + 1 < starts.size() ? starts[n + 1] : text.size();
+    return QStringView(text.data() + b, qsizetype(e - b));
+  }
+  bool equal(unsigned n, QStringView name) const {
+    const QStringView stored = nameOf(n);
+    return stored.size() == name.size() &&
+           std::char_traits<char16_t>::compare(stored.utf16(), name.utf16(), std::size_t(name.size())) == 0;
+  }
+  void place(Bucket b) {
+    const std::size_t mask = buckets.size() - 1;
+    std::size_t i = b.hash & mask;
+    while (buckets[i].number != 0) i = (i + 1) & mask;
+    buckets[i] = b;
+  }
+  void grow() {
+    std::vector<Bucket> old(std::max<std::size_t>(16, buckets.size() * 2), Bucket{0, 0});
+    old.swap(buckets);
+    for (const Bucket& b : old)
+      if (b.number != 0) place(b);
+  }
+
+  std::u16string text;
+  std::vector<std::size_t> starts;  // where each name starts in text
+  std::vector<Bucket> buckets;      // a power of two, at most half full
+};
+
 struct Key {
   QString id;
   QString name;
@@ -88,17 +155,43 @@ struct Key {
   detail::TextDefault graphValue;
 };
 
-struct PendingEdge {
-  QString source, target;
+// An edge's ends by node number; an end named before its node is defined is kept by name
+// (pending) and found once the whole file is read.
+struct EdgeEnds {
+  unsigned source, target;
   unsigned line;
+  unsigned pending = NameIndex::none;  // index in pendingEnds
+};
+
+struct PendingEnds {
+  QString source, target;
 };
 
 class GraphMLReader {
  public:
-  GraphMLReader(QXmlStreamReader& reader, const QString& fileName) : xml(reader), file(fileName) {}
+  // total: the size of the input, in bytes, against which progress is told.
+  GraphMLReader(QXmlStreamReader& reader, const QString& fileName, const ImportProgress& progressFunction, qint64 total)
+      : xml(reader), file(fileName), progress(progressFunction), inputSize(total) {}
   ImportResult read();
 
  private:
+  // Called for every element of the root and of the graph: tells the progress function how far
+  // the reader is, every thousand elements and at most every reportInterval; false once the
+  // import is cancelled.
+  bool goOn() {
+    if (!progress || ++sinceCheck < 1024) return true;
+    sinceCheck = 0;
+    if (reportClock.isValid() && reportClock.elapsed() < reportInterval) return true;
+    reportClock.start();
+    const qint64 at = xml.device() ? xml.device()->pos() : xml.characterOffset();
+    return report(inputSize > 0 ? std::min(1.0, double(at) / double(inputSize)) : 0.0);
+  }
+  bool report(double done) {
+    if (!progress || progress(done)) return true;
+    cancelled = true;
+    return fail("the import was cancelled", 0);
+  }
+
   unsigned line() const { return static_cast<unsigned>(xml.lineNumber()); }
   unsigned col() const { return static_cast<unsigned>(xml.columnNumber()); }
   bool fail(const QString& problem, unsigned atLine, unsigned atColumn = 0) {
@@ -110,10 +203,13 @@ class GraphMLReader {
   bool readGraph();
   bool readNode();
   bool readEdge();
-  // The text of the current element and of every element inside it, read without recursion so
-  // that deep markup cannot exhaust the stack; what names the value in the message ("the value
-  // of the key \"d0\"") when the markup nests deeper than maxValueDepth.
-  bool readValueText(const QString& what, QString& text);
+  // The text of the current element and of every element inside it, handed piece by piece to
+  // append(QStringView); read without recursion so that deep markup cannot exhaust the stack.
+  // what ("the value", "the default") and the key's id name the value in the message when the
+  // markup nests deeper than maxValueDepth.
+  template <typename Append>
+  bool readValueText(const char* what, const QString& keyId, Append&& append);
+  bool readValueText(const char* what, const QString& keyId, QString& text);
   // A <data> element on the current element (the graph, node index or edge index).
   bool readData(Domain where, unsigned element);
   bool buildGraph(ImportResult& result);
@@ -121,19 +217,27 @@ class GraphMLReader {
   bool buildGraphAttributes(ImportResult& result);
   std::string freeName(const std::string& base) const;
 
+  static constexpr qint64 reportInterval = 50;  // milliseconds
+
   QXmlStreamReader& xml;
   QString file;
+  const ImportProgress& progress;
+  qint64 inputSize;
+  unsigned sinceCheck = 0;
+  QElapsedTimer reportClock;
+  bool cancelled = false;
   QString failure;
   std::vector<Key> keys;
-  QHash<QString, int> keyById;
+  NameIndex keyById;
   std::vector<detail::PropertyColumn> columns;
   std::unordered_map<std::string, int> columnByName;
   std::vector<KeyType> columnTypes;
   std::set<std::string> takenNames;
   bool sawGraph = false;
   std::vector<unsigned> nodeLines;  // where each node starts, by node index
-  QHash<QString, unsigned> nodeIndex;
-  std::vector<PendingEdge> edges;
+  NameIndex nodeIndex;
+  std::vector<EdgeEnds> edges;
+  std::vector<PendingEnds> pendingEnds;
   detail::TextColumn ids;      // node ids, in file order
   detail::TextColumn edgeIds;  // ids of the edges that have one
   std::vector<node> nodeHandles;
@@ -152,8 +256,9 @@ ImportResult GraphMLReader::read() {
     else
       fail("the XML is not well-formed (" + why + ")", line(), col());
   }
-  if (ok && buildGraph(result)) return result;
+  if (ok && report(1.0) && buildGraph(result)) return result;
   result.graph.reset();
+  result.cancelled = cancelled;
   result.error = failure.isEmpty() ? fileMessage(file, "the file cannot be read as GraphML") : failure;
   return result;
 }
@@ -163,6 +268,7 @@ bool GraphMLReader::readRoot() {
   if (xml.name() != QLatin1String("graphml"))
     return fail("this is not a GraphML file: its root element is <" + xml.name().toString() + ">", line());
   while (xml.readNextStartElement()) {
+    if (!goOn()) return false;
     const QStringRef name = xml.name();
     if (name == QLatin1String("key")) {
       if (!readKey()) return false;
@@ -189,8 +295,9 @@ bool GraphMLReader::readKey() {
   key.line = at;
   key.id = a.value("id").toString();
   if (key.id.isEmpty()) return fail("a <key> has no id", at);
-  if (keyById.contains(key.id))
-    return fail(QString("the key id %1 is declared twice (first on line %2)").arg(quoted(key.id)).arg(keys[keyById[key.id]].line), at);
+  const unsigned same = keyById.find(key.id);
+  if (same != NameIndex::none)
+    return fail(QString("the key id %1 is declared twice (first on line %2)").arg(quoted(key.id)).arg(keys[same].line), at);
   key.name = a.hasAttribute("attr.name") ? a.value("attr.name").toString() : key.id;
   if (key.name.isEmpty()) key.name = key.id;
   key.type = keyType(a.value("attr.type").toString());
@@ -209,7 +316,7 @@ bool GraphMLReader::readKey() {
       key.def.line = line();
       key.def.column = col();
       QString text;
-      if (!readValueText("the default of the key " + quoted(key.id), text)) return false;
+      if (!readValueText("the default", key.id, text)) return false;
       key.def.text = text.toStdString();
     } else {
       xml.skipCurrentElement();
@@ -233,13 +340,14 @@ bool GraphMLReader::readKey() {
     if (key.def.present && (key.domains & EdgeDomain)) columns[c].edgeDefault = key.def;
     key.column = c;
   }
-  keyById.insert(key.id, static_cast<int>(keys.size()));
+  keyById.add(key.id);
   keys.push_back(std::move(key));
   return true;
 }
 
 bool GraphMLReader::readGraph() {
   while (xml.readNextStartElement()) {
+    if (!goOn()) return false;
     const QStringRef name = xml.name();
     if (name == QLatin1String("node")) {
       if (!readNode()) return false;
@@ -258,21 +366,27 @@ bool GraphMLReader::readGraph() {
 
 bool GraphMLReader::readNode() {
   const unsigned at = line();
-  const QString id = xml.attributes().value("id").toString();
-  if (id.isEmpty()) return fail("a node has no id", at);
   const unsigned index = static_cast<unsigned>(nodeLines.size());
-  auto it = nodeIndex.constFind(id);
-  if (it != nodeIndex.constEnd())
-    return fail(QString("the node id %1 is used twice (first on line %2)").arg(quoted(id)).arg(nodeLines[*it]), at);
-  nodeIndex.insert(id, index);
-  nodeLines.push_back(at);
-  ids.add(index, at, 0, id);
+  {
+    // The attributes are the reader's until it moves on: they are done with before the children.
+    const QXmlStreamAttributes a = xml.attributes();
+    const QStringView id = a.value(QLatin1String("id"));
+    if (id.isEmpty()) return fail("a node has no id", at);
+    const unsigned same = nodeIndex.find(id);
+    if (same != NameIndex::none)
+      return fail(QString("the node id %1 is used twice (first on line %2)").arg(quoted(id.toString())).arg(nodeLines[same]), at);
+    nodeIndex.add(id);
+    nodeLines.push_back(at);
+    ids.add(index, at, 0, id);
+  }
   while (xml.readNextStartElement()) {
     const QStringRef name = xml.name();
     if (name == QLatin1String("data")) {
       if (!readData(NodeDomain, index)) return false;
     } else if (name == QLatin1String("graph")) {
-      return fail(QString("the node %1 holds a graph; nested graphs are not supported").arg(quoted(id)), line());
+      return fail(QString("the node %1 holds a graph; nested graphs are not supported")
+                      .arg(quoted(ids.text(ids.cells().back()))),
+                  line());
     } else {
       xml.skipCurrentElement();  // ports, descriptions, markup of other tools
     }
@@ -282,13 +396,20 @@ bool GraphMLReader::readNode() {
 
 bool GraphMLReader::readEdge() {
   const unsigned at = line();
-  const QXmlStreamAttributes a = xml.attributes();
-  PendingEdge e{a.value("source").toString(), a.value("target").toString(), at};
-  if (e.source.isEmpty()) return fail("an edge has no source", at);
-  if (e.target.isEmpty()) return fail("an edge has no target", at);
   const unsigned index = static_cast<unsigned>(edges.size());
-  if (a.hasAttribute("id")) edgeIds.add(index, at, 0, a.value("id").toString());
-  edges.push_back(std::move(e));
+  {
+    const QXmlStreamAttributes a = xml.attributes();
+    const QStringView source = a.value(QLatin1String("source")), target = a.value(QLatin1String("target"));
+    if (source.isEmpty()) return fail("an edge has no source", at);
+    if (target.isEmpty()) return fail("an edge has no target", at);
+    if (a.hasAttribute(QLatin1String("id"))) edgeIds.add(index, at, 0, QStringView(a.value(QLatin1String("id"))));
+    EdgeEnds e{nodeIndex.find(source), nodeIndex.find(target), at};
+    if (e.source == NameIndex::none || e.target == NameIndex::none) {
+      e.pending = static_cast<unsigned>(pendingEnds.size());
+      pendingEnds.push_back(PendingEnds{source.toString(), target.toString()});
+    }
+    edges.push_back(e);
+  }
   while (xml.readNextStartElement()) {
     const QStringRef name = xml.name();
     if (name == QLatin1String("data")) {
@@ -304,11 +425,16 @@ bool GraphMLReader::readEdge() {
 
 bool GraphMLReader::readData(Domain where, unsigned element) {
   const unsigned at = line(), atColumn = col();
-  const QString keyId = xml.attributes().value("key").toString();
-  auto found = keyById.constFind(keyId);
-  if (found == keyById.constEnd())
-    return fail(QString("the data names the key %1, which the file does not declare").arg(quoted(keyId)), at);
-  Key& key = keys[*found];
+  unsigned found;
+  {
+    const QXmlStreamAttributes a = xml.attributes();
+    const QStringView keyRef = a.value(QLatin1String("key"));
+    found = keyById.find(keyRef);
+    if (found == NameIndex::none)
+      return fail(QString("the data names the key %1, which the file does not declare").arg(quoted(keyRef.toString())), at);
+  }
+  Key& key = keys[found];
+  const QString& keyId = key.id;
   if (key.ignored) {
     xml.skipCurrentElement();
     return true;
@@ -321,31 +447,41 @@ bool GraphMLReader::readData(Domain where, unsigned element) {
                     .arg(kinds[where]),
                 at);
   }
-  QString text;
-  if (!readValueText("the value of the key " + quoted(keyId), text)) return false;
   if (where == GraphDomain) {
+    QString text;
+    if (!readValueText("the value", keyId, text)) return false;
     key.graphValueSet = true;
     key.graphValue = detail::TextDefault{true, text.toStdString(), at, atColumn};
-  } else if (where == NodeDomain) {
-    columns[key.column].nodeValues.add(element, at, atColumn, text);
-  } else {
-    columns[key.column].edgeValues.add(element, at, atColumn, text);
+    return true;
   }
-  return true;
+  // Node and edge values go straight into their column's buffer.
+  detail::TextColumn& values = where == NodeDomain ? columns[key.column].nodeValues : columns[key.column].edgeValues;
+  values.begin(element, at, atColumn);
+  const bool read = readValueText("the value", keyId, [&values](QStringView piece) { values.append(piece); });
+  values.end();
+  return read;
 }
 
-bool GraphMLReader::readValueText(const QString& what, QString& text) {
+bool GraphMLReader::readValueText(const char* what, const QString& keyId, QString& text) {
   text.clear();
+  return readValueText(what, keyId, [&text](QStringView piece) { text.append(piece.data(), int(piece.size())); });
+}
+
+template <typename Append>
+bool GraphMLReader::readValueText(const char* what, const QString& keyId, Append&& append) {
   int depth = 0;
   while (true) {
     switch (xml.readNext()) {
       case QXmlStreamReader::Characters:
       case QXmlStreamReader::EntityReference:
-        text += xml.text();
+        append(QStringView(xml.text()));
         break;
       case QXmlStreamReader::StartElement:
         if (++depth > maxValueDepth)
-          return fail(QString("%1 nests elements more than %2 levels deep").arg(what).arg(maxValueDepth), line(), col());
+          return fail(QString("%1 of the key %2 nests elements more than %3 levels deep")
+                          .arg(QLatin1String(what), quoted(keyId))
+                          .arg(maxValueDepth),
+                      line(), col());
         break;
       case QXmlStreamReader::EndElement:
         if (depth-- == 0) return true;
@@ -372,14 +508,21 @@ bool GraphMLReader::buildGraph(ImportResult& result) {
   graph->addNodes(static_cast<unsigned>(nodeLines.size()), &nodes);
   edgeHandles.reserve(edges.size());
   graph->reserveEdges(static_cast<unsigned>(edges.size()));
-  for (const PendingEdge& e : edges) {
-    auto s = nodeIndex.constFind(e.source), t = nodeIndex.constFind(e.target);
-    for (auto [end, name] : {std::pair{s, &e.source}, std::pair{t, &e.target}})
-      if (end == nodeIndex.constEnd())
-        return fail(QString("the edge names the node %1, which the file does not define").arg(quoted(*name)), e.line);
-    edgeHandles.push_back(graph->addEdge(nodes[*s], nodes[*t]));
+  for (EdgeEnds& e : edges) {
+    if (e.pending != NameIndex::none) {
+      // Ends named before their nodes: every node is known now.
+      const PendingEnds& names = pendingEnds[e.pending];
+      e.source = nodeIndex.find(names.source);
+      e.target = nodeIndex.find(names.target);
+      for (auto [end, name] : {std::pair{e.source, &names.source}, std::pair{e.target, &names.target}})
+        if (end == NameIndex::none)
+          return fail(QString("the edge names the node %1, which the file does not define").arg(quoted(*name)), e.line);
+    }
+    edgeHandles.push_back(graph->addEdge(nodes[e.source], nodes[e.target]));
   }
   nodeIndex.clear();
+  std::vector<EdgeEnds>().swap(edges);
+  std::vector<PendingEnds>().swap(pendingEnds);
 
   if (!nodes.empty() || !edgeIds.empty()) {
     result.idProperty = takenNames.count("id") ? freeName("id") : std::string("id");
@@ -476,9 +619,9 @@ bool GraphMLReader::buildGraphAttributes(ImportResult& result) {
 
 // The reader's memory is gone by the time the message is made, so a graph too large for the
 // machine gives a message and not an abort.
-ImportResult readGraphML(QXmlStreamReader& xml, const QString& fileName) {
+ImportResult readGraphML(QXmlStreamReader& xml, const QString& fileName, const ImportProgress& progress, qint64 size) {
   try {
-    return GraphMLReader(xml, fileName).read();
+    return GraphMLReader(xml, fileName, progress, size).read();
   } catch (const std::bad_alloc&) {
     ImportResult result;
     result.error = fileMessage(fileName, "the graph is too large for the memory available");
@@ -488,12 +631,12 @@ ImportResult readGraphML(QXmlStreamReader& xml, const QString& fileName) {
 
 }  // namespace
 
-ImportResult importGraphMLData(const QByteArray& data, const QString& fileName) {
+ImportResult importGraphMLData(const QByteArray& data, const QString& fileName, const ImportProgress& progress) {
   QXmlStreamReader xml(data);
-  return readGraphML(xml, fileName);
+  return readGraphML(xml, fileName, progress, data.size());
 }
 
-ImportResult importGraphML(const QString& path) {
+ImportResult importGraphML(const QString& path, const ImportProgress& progress) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
     ImportResult result;
@@ -501,7 +644,7 @@ ImportResult importGraphML(const QString& path) {
     return result;
   }
   QXmlStreamReader xml(&f);
-  return readGraphML(xml, path);
+  return readGraphML(xml, path, progress, f.size());
 }
 
 }  // namespace orv

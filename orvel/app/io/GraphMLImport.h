@@ -22,6 +22,9 @@
 // with a duplicate id, edges without an end or naming an unknown node, values that do not read
 // as their key's type, values whose markup nests elements more than 256 levels deep, and graphs
 // too large for the memory available.
+//
+// A progress function, when given, hears how much of the file is read (and once more before the
+// graph is built from what was read); when it returns false the import stops with no graph.
 
 #include <QByteArray>
 #include <QString>
@@ -30,8 +33,9 @@
 
 namespace orv {
 
-ImportResult importGraphML(const QString& path);
+ImportResult importGraphML(const QString& path, const ImportProgress& progress = {});
 // The same from bytes in memory; fileName is the name the messages give.
-ImportResult importGraphMLData(const QByteArray& data, const QString& fileName);
+ImportResult importGraphMLData(const QByteArray& data, const QString& fileName,
+                               const ImportProgress& progress = {});
 
 }  // namespace orv

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,7 +27,14 @@ struct ImportResult {
   // Graph-level values of the file (GraphML keys for the graph), by key name, in file order.
   DataSet graphAttributes;
 
+  // Whether the import stopped because its progress function asked it to (error says so too).
+  bool cancelled = false;
+
   bool ok() const { return graph != nullptr; }
 };
+
+// Told how much of an import is done, from 0 to 1, a few times a second at most for a large
+// file; returning false stops the import, which then hands back no graph and cancelled set.
+using ImportProgress = std::function<bool(double done)>;
 
 }  // namespace orv

@@ -17,12 +17,15 @@ bool blank(const std::string& s) {
 }
 
 // Appends UTF-16 text as UTF-8; lone surrogates become U+FFFD as in QString::toUtf8.
-void appendUtf8(std::string& out, const QString& text) {
-  const int n = text.size();
-  const QChar* s = text.constData();
-  int i = 0;
+void appendUtf8(std::string& out, QStringView text) {
+  const qsizetype n = text.size();
+  const QChar* s = text.data();
+  qsizetype i = 0;
   while (i < n && s[i].unicode() < 0x80) out.push_back(static_cast<char>(s[i++].unicode()));
-  if (i < n) out += text.mid(i).toUtf8().toStdString();
+  if (i < n) {
+    const QByteArray rest = text.mid(i).toUtf8();
+    out.append(rest.constData(), std::size_t(rest.size()));
+  }
 }
 
 }  // namespace
@@ -33,10 +36,20 @@ void TextColumn::add(unsigned element, unsigned line, unsigned column, const cha
 }
 
 void TextColumn::add(unsigned element, unsigned line, unsigned column, const QString& text) {
+  add(element, line, column, QStringView(text));
+}
+
+void TextColumn::add(unsigned element, unsigned line, unsigned column, QStringView text) {
   const std::size_t offset = buffer.size();
   appendUtf8(buffer, text);
   cells_.push_back(TextCell{element, line, column, offset, buffer.size() - offset});
 }
+
+void TextColumn::begin(unsigned element, unsigned line, unsigned column) {
+  cells_.push_back(TextCell{element, line, column, buffer.size(), 0});
+}
+
+void TextColumn::append(QStringView piece) { appendUtf8(buffer, piece); }
 
 bool fillProperty(Graph& g, const PropertyColumn& column, const std::vector<node>& nodes,
                   const std::vector<edge>& edges, PropertyInterface*& created, BadValue& bad) {

@@ -3,6 +3,7 @@
 // of a read, once every element exists and the property's type is settled.
 
 #include <QString>
+#include <QStringView>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -30,6 +31,11 @@ class TextColumn {
  public:
   void add(unsigned element, unsigned line, unsigned column, const char* data, std::size_t size);
   void add(unsigned element, unsigned line, unsigned column, const QString& text);
+  void add(unsigned element, unsigned line, unsigned column, QStringView text);
+  // A text given in pieces (the parts of a value around markup): begin, append each piece, end.
+  void begin(unsigned element, unsigned line, unsigned column);
+  void append(QStringView piece);
+  void end() { cells_.back().length = buffer.size() - cells_.back().offset; }
   const std::vector<TextCell>& cells() const { return cells_; }
   bool empty() const { return cells_.empty(); }
   void textInto(const TextCell& cell, std::string& out) const { out.assign(buffer, cell.offset, cell.length); }

@@ -1,5 +1,7 @@
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "IoTestUtils.h"
 #include "TestUtils.h"
@@ -60,6 +62,9 @@ class GraphMLImportTest : public QObject {
   void deepMarkupInValuesIsReadWithoutRecursion_data();
   void deepMarkupInValuesIsReadWithoutRecursion();
   void aGraphTooLargeForTheMemoryGivesAMessage();
+  void progressRisesToTheEndAndChangesNothing();
+  void cancelledImportGivesNoGraph_data();
+  void cancelledImportGivesNoGraph();
 };
 
 void GraphMLImportTest::keysBecomeTypedPropertiesWithDefaults() {
@@ -412,6 +417,69 @@ void GraphMLImportTest::aGraphTooLargeForTheMemoryGivesAMessage() {
 #else
   QSKIP("the memory of the process can be limited on Linux only, without the address sanitizer");
 #endif
+}
+
+namespace {
+
+// n nodes with a value each and n - 1 edges: enough elements for the reader to report progress.
+QByteArray chain(int n) {
+  QByteArray graph;
+  for (int i = 0; i < n; ++i)
+    graph += "<node id=\"n" + QByteArray::number(i) + "\"><data key=\"w\">" + QByteArray::number(i) + "</data></node>\n";
+  for (int i = 1; i < n; ++i)
+    graph += "<edge source=\"n" + QByteArray::number(i - 1) + "\" target=\"n" + QByteArray::number(i) + "\"/>\n";
+  return document("<key id=\"w\" for=\"node\" attr.name=\"weight\" attr.type=\"int\"/>\n", graph);
+}
+
+}  // namespace
+
+void GraphMLImportTest::progressRisesToTheEndAndChangesNothing() {
+  const QByteArray data = chain(5000);
+  std::vector<double> told;
+  const ImportResult r = importGraphMLData(data, "chain.graphml", [&](double done) {
+    told.push_back(done);
+    return true;
+  });
+  QVERIFY2(r.ok(), qPrintable(r.error));
+  QVERIFY(!r.cancelled);
+  // Told while reading, then once at the end of the file, never backwards.
+  QVERIFY(told.size() >= 2);
+  QVERIFY2(told.front() > 0 && told.front() < 1, qPrintable(QString::number(told.front())));
+  QCOMPARE(told.back(), 1.0);
+  QVERIFY(std::is_sorted(told.begin(), told.end()));
+
+  // The same graph as without a progress function.
+  const ImportResult plain = importGraphMLData(data, "chain.graphml");
+  QCOMPARE(r.graph->numberOfNodes(), plain.graph->numberOfNodes());
+  QCOMPARE(r.graph->numberOfEdges(), plain.graph->numberOfEdges());
+  auto* weight = propertyOf<IntegerProperty>(r, "weight");
+  QVERIFY(weight);
+  for (int i : {0, 1234, 4999}) QCOMPARE(weight->getNodeValue(nodeById(r, "n" + std::to_string(i))), i);
+}
+
+void GraphMLImportTest::cancelledImportGivesNoGraph_data() {
+  QTest::addColumn<int>("answersBeforeNo");
+  QTest::newRow("at the first report") << 0;
+  QTest::newRow("before the graph is built") << -1;
+}
+
+void GraphMLImportTest::cancelledImportGivesNoGraph() {
+  QFETCH(int, answersBeforeNo);
+  int calls = 0;
+  const ImportResult r = importGraphMLData(chain(5000), "chain.graphml", [&](double done) {
+    ++calls;
+    return answersBeforeNo < 0 ? done < 1 : calls <= answersBeforeNo;
+  });
+  QVERIFY(!r.ok());
+  QVERIFY(r.cancelled);
+  QCOMPARE(r.error, QString("chain.graphml: the import was cancelled."));
+  if (answersBeforeNo >= 0) QCOMPARE(calls, answersBeforeNo + 1);
+
+  // A refused file is not a cancelled one.
+  const ImportResult refused = importGraphMLData("<graphml><graph><node/></graph></graphml>", "bad.graphml",
+                                                 [](double) { return true; });
+  QVERIFY(!refused.ok());
+  QVERIFY(!refused.cancelled);
 }
 
 QTEST_GUILESS_MAIN(GraphMLImportTest)
