@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setOrganizationName("Orvel");
   QApplication::setApplicationName("orvel");
-  QApplication::setApplicationVersion("1.0");
+  QApplication::setApplicationVersion(QStringLiteral(ORVEL_VERSION));
 
   orv::CommandLineOptions options;
   QString message;
