@@ -1,14 +1,15 @@
 #include "mapprovider/Gazetteer.h"
 
 #include "mapprovider/ByteReader.h"
+#include "mapprovider/addressParts.h"
 #include "mapprovider/normalization.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 
 namespace mapprovider {
 
@@ -16,20 +17,16 @@ namespace {
 
 const char* const resourcePath = ":/mapprovider/resources/gazetteer.bin";
 
-bool hasDigit(const QString& token) {
-  for (QChar c : token)
-    if (c.isDigit())
-      return true;
-  return false;
-}
+// Two records of one formatted address this close are one place told twice.
+const double samePlaceKm = 25;
+// Another place that an address names must lie this close to the candidate.
+const double nearbyKm = 50;
 
-// The part without its tokens that hold digits ("75008 paris" -> "paris").
-QString withoutNumbers(const QString& part) {
-  QStringList kept;
-  for (const QString& token : part.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-    if (!hasDigit(token))
-      kept << token;
-  return kept.join(QLatin1Char(' '));
+double distanceKm(double lat1, double lon1, double lat2, double lon2) {
+  const double r = M_PI / 180;
+  const double a = std::pow(std::sin((lat2 - lat1) * r / 2), 2) +
+                   std::cos(lat1 * r) * std::cos(lat2 * r) * std::pow(std::sin((lon2 - lon1) * r / 2), 2);
+  return 12742 * std::asin(std::sqrt(std::min(1.0, a)));
 }
 
 // The states of the United States by name, for addresses that spell them out ("Paris,
@@ -78,7 +75,10 @@ const Gazetteer& Gazetteer::shared() {
 
 bool Gazetteer::read(const QByteArray& payload) {
   detail::ByteReader in(payload);
-  if (!in.expect("GVGZ") || in.u8() != 1)
+  if (!in.expect("GVGZ"))
+    return false;
+  const int version = in.u8();
+  if (version != 1 && version != 2)
     return false;
   const quint64 countryCount = in.varint();
   if (countryCount > 0xffff)
@@ -137,9 +137,70 @@ bool Gazetteer::read(const QByteArray& payload) {
   }
   if (in.failed())
     return false;
-  std::stable_sort(places.begin(), places.end(),
-                   [](const Record& a, const Record& b) { return a.population > b.population; });
-  return true;
+  // Most populous first; fileOrder[i] is the record that the file's i-th place became.
+  QVector<int> order(places.size());
+  for (int i = 0; i < order.size(); ++i)
+    order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [this](int a, int b) { return places[a].population > places[b].population; });
+  QVector<Record> sorted;
+  sorted.reserve(places.size());
+  QVector<int> fileOrder(places.size());
+  for (int i = 0; i < order.size(); ++i) {
+    fileOrder[order[i]] = i;
+    sorted.append(std::move(places[order[i]]));
+  }
+  places = std::move(sorted);
+  if (version < 2)
+    return true;
+  auto placeAt = [&in, &fileOrder]() {
+    const quint64 i = in.varint();
+    return i < quint64(fileOrder.size()) ? fileOrder[int(i)] : -1;
+  };
+  const quint64 named = in.varint();
+  for (quint64 i = 0; i < named && !in.failed(); ++i) {
+    const quint64 c = in.varint(), g = in.varint();
+    const QString name = in.str();
+    if (c >= countryCount || g >= regionCount)
+      return false;
+    regionNames.insert(regionKey(int(c), int(g)), name);
+  }
+  const quint64 aliases = in.varint();
+  for (quint64 i = 0; i < aliases && !in.failed(); ++i) {
+    const int record = placeAt();
+    const QString name = normalizeForLookup(in.str());
+    if (record < 0)
+      return false;
+    if (!name.isEmpty())
+      aliasNamed[name].append(record);
+  }
+  const quint64 codes = in.varint();
+  if (codes > quint64(payload.size()))
+    return false;
+  for (quint64 i = 0; i < codes && !in.failed(); ++i) {
+    in.varint();  // the country: French codes only, for now
+    const QString code = in.str();
+    const quint64 n = in.varint();
+    if (n > quint64(places.size()))
+      return false;
+    QVector<int>& list = postalPlaces[code];
+    for (quint64 k = 0; k < n && !in.failed(); ++k) {
+      const int record = placeAt();
+      if (record < 0)
+        return false;
+      list.append(record);
+    }
+    std::sort(list.begin(), list.end());
+  }
+  const quint64 districtCount = in.varint();
+  for (quint64 i = 0; i < districtCount && !in.failed(); ++i) {
+    const int record = placeAt();
+    const QString district = in.str().toLower();
+    if (record < 0)
+      return false;
+    districts.insert(record, district);
+  }
+  return !in.failed();
 }
 
 void Gazetteer::buildIndex() {
@@ -185,6 +246,26 @@ void Gazetteer::buildIndex() {
   }
   for (const QString& r : regions)
     normalizedRegion << normalizeForLookup(r);
+  for (auto it = regionNames.cbegin(); it != regionNames.cend(); ++it) {
+    const QString key = normalizeForLookup(*it);
+    normalizedRegionNames.insert(it.key(), key);
+    regionNameCount[key] += 1;
+  }
+  // Another name of a place counts only for places ten times as populous as every place that
+  // bears it as its own name: "Roma" finds Rome before Roma, Texas, but "Paris" never finds
+  // Parys, nor "Rajpur" Raipur.
+  for (auto it = aliasNamed.begin(); it != aliasNamed.end();) {
+    const int own = firstNamed.value(it.key(), -1);
+    if (own >= 0) {
+      const quint64 bar = quint64(places[own].population) * 10;
+      it->erase(std::remove_if(it->begin(), it->end(),
+                               [this, bar](int record) { return places[record].population < bar; }),
+                it->end());
+    }
+    std::sort(it->begin(), it->end());
+    it->erase(std::unique(it->begin(), it->end()), it->end());
+    it = it->isEmpty() ? aliasNamed.erase(it) : std::next(it);
+  }
 }
 
 QVector<int> Gazetteer::placesNamed(const QString& key) const {
@@ -197,14 +278,20 @@ QVector<int> Gazetteer::placesNamed(const QString& key) const {
   if (alias != aliasNamed.constEnd()) {
     found += *alias;
     std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
   }
   return found;
+}
+
+QString Gazetteer::regionName(int record) const {
+  const Record& r = places.at(record);
+  return regionNames.value(regionKey(r.country, r.region));
 }
 
 QString Gazetteer::formattedAddress(int record) const {
   const Record& r = places.at(record);
   const Country& c = countries.at(r.country);
-  const QString& region = regions.at(r.region);
+  const QString region = regionName(record);
   // States are part of every address in the United States; elsewhere the region only tells
   // apart places of one name in one country.
   if (!region.isEmpty() && (c.code == QLatin1String("US") || ambiguousInCountry.at(record)))
@@ -221,28 +308,82 @@ GeocodedPlace Gazetteer::placeResult(int record) const {
   return p;
 }
 
-QVector<int> Gazetteer::narrowed(const QVector<int>& candidates, const QStringList& parts, bool* contradicted) const {
+bool Gazetteer::isQualifier(const QString& text) const {
+  return countryByName.contains(text) || countryByCode.contains(text) || regionNameCount.contains(text) ||
+         !usStateCode(text).isEmpty() || normalizedRegion.contains(text);
+}
+
+bool Gazetteer::qualifies(int record, const QString& text) const {
+  const Record& r = places[record];
+  if (r.country == countryByName.value(text, -1) || r.country == countryByCode.value(text, -1))
+    return true;
+  if (normalizedRegion.at(r.region) == text || normalizedRegionNames.value(regionKey(r.country, r.region)) == text)
+    return true;
+  const QString state = usStateCode(text);
+  return !state.isEmpty() && normalizedRegion.at(r.region) == state && countries[r.country].code == QLatin1String("US");
+}
+
+QVector<int> Gazetteer::agreeing(const QVector<int>& candidates, const QStringList& others,
+                                 const QStringList& postalCodes, bool* confirmed) const {
   QVector<int> kept = candidates;
-  *contradicted = false;
-  for (const QString& given : parts) {
-    // "DC 20500": the region with its postal code
-    const QString bare = withoutNumbers(given);
-    const QString& part = bare.isEmpty() ? given : bare;
-    const int byNameIndex = countryByName.value(part, -1);
-    const int byCodeIndex = countryByCode.value(part, -1);
-    const QString state = usStateCode(part);
+  *confirmed = false;
+  for (const QString& text : others) {
     QVector<int> matching;
+    for (int record : kept)
+      if (qualifies(record, text))
+        matching << record;
+    if (!matching.isEmpty()) {
+      kept = matching;
+      *confirmed = true;
+      continue;
+    }
+    if (isQualifier(text))
+      return {};  // "Paris, Germany": a country, region or state that no candidate lies in
+    const QVector<int> named = placesNamed(text);
+    if (named.isEmpty())
+      continue;  // words that name nothing known: a district, a building
+    // another place: the candidates near one of its first places ("Brooklyn, New York")
     for (int record : kept) {
-      const Record& r = places[record];
-      const QString& region = normalizedRegion.at(r.region);
-      if (r.country == byNameIndex || r.country == byCodeIndex || region == part ||
-          (!state.isEmpty() && region == state && countries[r.country].code == QLatin1String("US")))
+      for (int k = 0; k < named.size() && k < 50; ++k)
+        if (named[k] == record || distanceKm(places[record].latitude, places[record].longitude,
+                                             places[named[k]].latitude, places[named[k]].longitude) <= nearbyKm) {
+          matching << record;
+          break;
+        }
+    }
+    if (matching.isEmpty())
+      return {};  // "12 rue de la Paix, Paris" is no address in Rue
+    kept = matching;
+    *confirmed = true;
+  }
+  for (const QString& code : postalCodes) {
+    const auto known = postalPlaces.constFind(code);
+    const bool french = known != postalPlaces.constEnd() || (code.size() == 5 && code.at(0).isDigit());
+    if (!french)
+      continue;
+    QVector<int> matching, unknownToPostalData;
+    for (int record : kept) {
+      const auto district = districts.constFind(record);
+      if (district == districts.constEnd()) {
+        unknownToPostalData << record;  // a place outside France, or one the postal data does not know
+        continue;
+      }
+      const bool listed = known != postalPlaces.constEnd() && std::binary_search(known->begin(), known->end(), record);
+      // Corsica's departements 2A and 2B have postal codes starting with 20
+      QString prefix = *district;
+      if (prefix == QLatin1String("2a") || prefix == QLatin1String("2b"))
+        prefix = QStringLiteral("20");
+      if (listed || code.startsWith(prefix))
         matching << record;
     }
-    if (!matching.isEmpty())
+    if (!matching.isEmpty()) {
       kept = matching;
-    else if (byNameIndex >= 0)
-      *contradicted = true;  // "Paris, Germany": a country that no Paris lies in
+      *confirmed = true;
+    } else {
+      kept = unknownToPostalData;
+      if (kept.isEmpty())
+        return {};
+    }
   }
   return kept;
 }
@@ -254,87 +395,100 @@ GeocodeResult Gazetteer::geocode(const QString& address, int maxResults) const {
     return result;
   }
   result.status = QStringLiteral("ZERO_RESULTS");
-  static const QRegularExpression separators(QStringLiteral("[,;\\n\\r\\x{2028}\\x{2029}]"));
-  QStringList parts;
-  for (const QString& raw : address.split(separators)) {
-    const QString part = normalizeForLookup(raw);
-    if (!part.isEmpty())
-      parts << part;
-  }
-  if (parts.isEmpty())
-    return result;
-
-  if (parts.size() == 1) {
-    const int country = countryByName.value(parts[0], -1);
-    if (country >= 0 && countries[country].hasPosition) {
-      const Country& c = countries[country];
-      result.status = QStringLiteral("OK");
-      result.results << GeocodedPlace{c.name, c.latitude, c.longitude, QStringLiteral("country")};
-      return result;
-    }
-  }
-
-  // Where the place name may be: each part as a whole, left to right, then runs of words
-  // inside the parts, longest first.
-  // The words of a part around a run of words narrow the places down like other parts do
-  // ("Paris TX", "Rio de Janeiro Brazil"): each of them, and the words before and after the
-  // run taken together ("United States").
-  struct Guess {
-    int part;
-    QString key;
-    QStringList around;
-  };
-  QVector<Guess> guesses;
-  for (int i = 0; i < parts.size(); ++i) {
-    guesses.append({i, parts[i], {}});
-    const QString bare = withoutNumbers(parts[i]);
-    if (!bare.isEmpty() && bare != parts[i])
-      guesses.append({i, bare, {}});
-  }
-  for (int i = 0; i < parts.size(); ++i) {
-    const QStringList words = withoutNumbers(parts[i]).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (int length = words.size() - 1; length >= 1; --length)
-      for (int start = 0; start + length <= words.size(); ++start) {
-        const QStringList before = words.mid(0, start), after = words.mid(start + length);
-        QStringList around = before + after;
-        if (before.size() > 1)
-          around << before.join(QLatin1Char(' '));
-        if (after.size() > 1)
-          around << after.join(QLatin1Char(' '));
-        guesses.append({i, words.mid(start, length).join(QLatin1Char(' ')), around});
-      }
-  }
-
-  bool anyContradiction = false;
-  for (int g = 0; g < guesses.size(); ++g) {
-    const QVector<int> named = placesNamed(guesses[g].key);
-    if (named.isEmpty())
-      continue;
-    bool contradicted = false;
-    QStringList others = parts;
-    others.removeAt(guesses[g].part);
-    others += guesses[g].around;
-    const QVector<int> found = narrowed(named, others, &contradicted);
-    if (contradicted) {
-      anyContradiction = true;
-      continue;
-    }
-    for (int k = 0; k < found.size() && k < maxResults; ++k)
-      result.results << placeResult(found[k]);
+  const AddressReading reading = readAddress(address, [this](const QString& text) {
+    return firstNamed.contains(text) || aliasNamed.contains(text);
+  });
+  const QStringList& texts = reading.places;
+  auto countryResult = [&result, this](int country) {
+    const Country& c = countries[country];
     result.status = QStringLiteral("OK");
-    return result;
-  }
-
-  // No place: an address naming a country among other words ("Somewhere, France").
-  for (int i = parts.size() - 1; i >= 0 && !anyContradiction; --i) {
-    const int country = countryByName.value(parts[i], -1);
+    result.results << GeocodedPlace{c.name, c.latitude, c.longitude, QStringLiteral("country")};
+  };
+  auto placeResults = [&result, maxResults, this](const QVector<int>& found) {
+    result.status = QStringLiteral("OK");
+    QVector<int> shown;
+    for (int record : found) {
+      if (shown.size() >= maxResults)
+        break;
+      const QString text = formattedAddress(record);
+      bool twice = false;
+      for (int other : shown)
+        twice = twice || (formattedAddress(other) == text &&
+                          distanceKm(places[record].latitude, places[record].longitude, places[other].latitude,
+                                     places[other].longitude) <= samePlaceKm);
+      if (!twice) {
+        shown << record;
+        result.results << placeResult(record);
+      }
+    }
+  };
+  if (texts.size() == 1 && reading.postalCodes.isEmpty() && !reading.hadStreet) {
+    const int country = countryByName.value(texts[0], -1);
     if (country >= 0 && countries[country].hasPosition) {
-      const Country& c = countries[country];
-      result.status = QStringLiteral("OK");
-      result.results << GeocodedPlace{c.name, c.latitude, c.longitude, QStringLiteral("country")};
+      countryResult(country);
       return result;
     }
   }
+
+  bool unknownBefore = false;  // an earlier place text named nothing known
+  for (int i = 0; i < texts.size(); ++i) {
+    // A country's name after other parts is the country, not a place named after it
+    // ("Berchem, Belgium" is not in Belgium, Wisconsin; "Lebanon, New Jersey" is a place); a
+    // region's name after a place we do not know is that place's region ("Xàbia, Valencia,
+    // Spain" is not in Valencia).
+    if ((i > 0 && countryByName.contains(texts[i])) || (unknownBefore && isQualifier(texts[i])))
+      continue;
+    bool namedHere = false;
+    const QStringList words = texts[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // the whole text, then its first words followed by countries, regions or states only
+    for (int length = words.size(); length >= 1; --length) {
+      QStringList qualifiers;
+      if (length < words.size()) {
+        // the words after the name, each run of them a qualifier (longest first)
+        int at = length;
+        while (at < words.size()) {
+          int end = words.size();
+          while (end > at && !isQualifier(words.mid(at, end - at).join(QLatin1Char(' '))))
+            --end;
+          if (end == at)
+            break;
+          qualifiers << words.mid(at, end - at).join(QLatin1Char(' '));
+          at = end;
+        }
+        if (at < words.size())
+          continue;
+      }
+      const QString key = length == words.size() ? texts[i] : words.mid(0, length).join(QLatin1Char(' '));
+      const QVector<int> named = placesNamed(key);
+      if (named.isEmpty())
+        continue;
+      namedHere = true;
+      QStringList others = texts;
+      others.removeAt(i);
+      others += qualifiers;
+      bool confirmed = false;
+      const QVector<int> found = agreeing(named, others, reading.postalCodes, &confirmed);
+      if (found.isEmpty() || (isGenericName(key) && !confirmed))
+        continue;
+      placeResults(found);
+      return result;
+    }
+    unknownBefore = unknownBefore || !namedHere;
+  }
+
+  // No place text: the places of a postal code, if the other texts agree.
+  for (const QString& code : reading.postalCodes) {
+    const auto known = postalPlaces.constFind(code);
+    if (known == postalPlaces.constEnd())
+      continue;
+    bool confirmed = false;
+    const QVector<int> found = agreeing(*known, texts, {}, &confirmed);
+    if (!found.isEmpty()) {
+      placeResults(found);
+      return result;
+    }
+  }
+
   return result;
 }
 

@@ -22,24 +22,30 @@ struct GeocodeResult {
   QVector<GeocodedPlace> results;
 };
 
-// The offline geocoder: GeoNames places of 1,000 inhabitants or more and the world's
-// countries, read from the embedded gazetteer file.
+// The offline geocoder: GeoNames places of 1,000 inhabitants or more, the world's countries,
+// the names of the places' first-level regions, the other names of big places ("Roma",
+// "München") and French postal codes, read from the embedded gazetteer file.
 //
-// An address is read as parts separated by commas (or semicolons or line breaks), compared in
-// normalised form (normalizeForLookup). The most specific part that names a known place wins:
-// the leftmost part that is a place name as a whole (tokens holding digits, such as postal
-// codes and house numbers, are dropped when the part as it stands is no name), else the
-// longest, leftmost run of words inside a part that is one. A name ending in "City" is also
-// found without it ("New York" finds New York City), a name holding a comma by what comes
-// before it ("Washington" finds Washington, D.C.).
-//
-// The other parts, and the words around such a run, narrow the places of that name down: one
-// that names a country (name, native name, alias, ISO code), a region code (the GeoNames
-// first-level code: TX, ENG, 11) or a state of the United States by name keeps the places that
-// match it; others (streets, postal codes, unknown words) are ignored, but a country name that
-// no place of that name matches leaves no result ("Paris, Germany"). An address that is a
-// country's name alone gives the country. Several places are returned in the order of their
-// population, most populous first, at most maxResults.
+// An address is read as readAddress (addressParts.h) reads it: streets are dropped, postal
+// codes set apart, and what is left are place texts in the address's order, compared in
+// normalised form (normalizeForLookup). A result must account for the address:
+// - the place name is a place text as a whole, or its first words when the words after them
+//   are all countries, regions or states ("paris tx", "rio de janeiro brazil"): a name is
+//   never picked out of the middle of other words;
+// - the leftmost place text that so names places, and that the rest of the address agrees
+//   with, wins. Every other place text that names a country, a region (code or name) or a
+//   United States state must be the candidate's; one that names another place must name one
+//   within 50 km of it ("Brooklyn, New York"); unknown words are ignored. A French postal code
+//   known to the gazetteer keeps its communes; one that is not keeps the places of its
+//   departement. A name that is a lone common word ("university", "saint", "rue") needs
+//   another part of the address to agree with it;
+// - when no place text does, the places of a known postal code ("75002");
+// - an address that is a country's name alone gives the country; one that holds other words
+//   that name no place ("Somewhere, France") only partly matches and gets ZERO_RESULTS rather
+//   than the country's middle, far from the place meant. A country's name among other parts
+//   is never read as a place named after it ("Berchem, Belgium").
+// Several places are returned most populous first, at most maxResults, a place never twice
+// (two records of one formatted address within 25 km of each other are one place).
 //
 // Statuses: "OK", "ZERO_RESULTS", and "INVALID_REQUEST" for an address that is empty or blank.
 // Thread-safe once constructed (all lookups are const).
@@ -79,8 +85,11 @@ public:
   const QVector<Record>& records() const { return places; }
   const QVector<Country>& countryList() const { return countries; }
   const QStringList& regionCodes() const { return regions; }
-  // "Name, Country" or "Name, REGION, Country" (see formattedAddress of results).
+  // "Name, Country" or "Name, Region, Country": the region's name is given in the United
+  // States and wherever the name occurs twice in the country, when the region's name is known.
   QString formattedAddress(int record) const;
+  // The name of a record's region, or the empty text when it is not known.
+  QString regionName(int record) const;
 
   // The JSON a geocoding request is answered with: {"status": ..., "results": [{
   // "formatted_address", "geometry": {"location": {"lat", "lng"}, "location_type"}, "types"}]}.
@@ -93,9 +102,16 @@ private:
   void buildIndex();
   // Places (record indices, most populous first) whose normalised name is `key`.
   QVector<int> placesNamed(const QString& key) const;
-  // The candidates that the other parts of the address allow.
-  QVector<int> narrowed(const QVector<int>& candidates, const QStringList& parts, bool* contradicted) const;
+  // The candidates that the other place texts and the postal codes agree with; empty when one
+  // contradicts them all. `confirmed`: whether some text or code agreed positively.
+  QVector<int> agreeing(const QVector<int>& candidates, const QStringList& others,
+                        const QStringList& postalCodes, bool* confirmed) const;
+  // Whether a text names a country, a region or a state.
+  bool isQualifier(const QString& text) const;
+  // Whether a record lies in the country, region or state a text names.
+  bool qualifies(int record, const QString& text) const;
   GeocodedPlace placeResult(int record) const;
+  static quint32 regionKey(int country, int region) { return quint32(country) << 16 | quint32(region); }
 
   QVector<Record> places;
   QVector<Country> countries;
@@ -107,6 +123,11 @@ private:
   QHash<QString, int> countryByName;       // normalised name or alpha-3 -> country
   QHash<QString, int> countryByCode;       // normalised alpha-2 -> country
   QVector<QString> normalizedRegion;       // per region index
+  QHash<quint32, QString> regionNames;     // regionKey -> the region's name
+  QHash<quint32, QString> normalizedRegionNames;
+  QHash<QString, int> regionNameCount;     // normalised region name -> how many regions bear it
+  QHash<QString, QVector<int>> postalPlaces;  // French postal code -> its communes' records
+  QHash<int, QString> districts;           // record -> its French departement ("75", "2a")
 };
 
 } // namespace mapprovider

@@ -337,7 +337,7 @@ void TypicalRoadTest::addressesGeocodedThenSavedAndPlacedAgain() {
     answer.stop();
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
     QCOMPARE(asked, 1);
-    QVERIFY2(offered.mid(0, 2) == (QStringList{"Paris, France", "Paris, TX, United States"}), qPrintable(offered.join(", ")));
+    QVERIFY2(offered.mid(0, 2) == (QStringList{"Paris, France", "Paris, Texas, United States"}), qPrintable(offered.join(", ")));
     QVERIFY(!s.scene->isGeocodingActive());
     placed = s.scene->getNodeLatLng();
     QCOMPARE(placed.size(), std::size_t(5));

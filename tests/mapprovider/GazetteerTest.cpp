@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 using mapprovider::GeocodeResult;
 using mapprovider::Gazetteer;
 
@@ -43,13 +45,13 @@ private slots:
     QTest::addColumn<QStringList>("first");   // the first results, in order
     QTest::newRow("place and country") << "Paris, France" << "OK" << 1 << QStringList{"Paris, France"};
     QTest::newRow("ambiguous, by population")
-        << "Paris" << "OK" << -1 << QStringList{"Paris, France", "Paris, TX, United States", "Paris, Canada"};
-    QTest::newRow("region code") << "Paris, TX" << "OK" << 1 << QStringList{"Paris, TX, United States"};
+        << "Paris" << "OK" << -1 << QStringList{"Paris, France", "Paris, Texas, United States", "Paris, Canada"};
+    QTest::newRow("region code") << "Paris, TX" << "OK" << 1 << QStringList{"Paris, Texas, United States"};
     QTest::newRow("place, region code, country") << "paris, tx, united states" << "OK" << 1
-                                                 << QStringList{"Paris, TX, United States"};
-    QTest::newRow("state by name") << "Paris, Texas" << "OK" << 1 << QStringList{"Paris, TX, United States"};
+                                                 << QStringList{"Paris, Texas, United States"};
+    QTest::newRow("state by name") << "Paris, Texas" << "OK" << 1 << QStringList{"Paris, Texas, United States"};
     QTest::newRow("two-letter state, not Israel") << "Springfield, IL" << "OK" << 1
-                                                  << QStringList{"Springfield, IL, United States"};
+                                                  << QStringList{"Springfield, Illinois, United States"};
     QTest::newRow("country by alias") << "Springfield, USA" << "OK" << -1 << QStringList();
     QTest::newRow("country that has no such place") << "Paris, Germany" << "ZERO_RESULTS" << 0 << QStringList();
     QTest::newRow("without commas") << "Paris France" << "OK" << 1 << QStringList{"Paris, France"};
@@ -60,17 +62,18 @@ private slots:
     QTest::newRow("street named after a place") << "12 Rue de Paris, Lyon, France" << "OK" << 1
                                                 << QStringList{"Lyon, France"};
     QTest::newRow("most specific part") << "Brooklyn, New York, USA" << "OK" << 1
-                                        << QStringList{"Brooklyn, NY, United States"};
+                                        << QStringList{"Brooklyn, New York, United States"};
     QTest::newRow("name with a comma") << "1600 Pennsylvania Avenue NW, Washington, DC 20500, USA" << "OK" << 1
-                                       << QStringList{"Washington, D.C., DC, United States"};
-    QTest::newRow("name without City") << "New York" << "OK" << 1 << QStringList{"New York City, NY, United States"};
+                                       << QStringList{"Washington, D.C., District of Columbia, United States"};
+    QTest::newRow("name without City") << "New York" << "OK" << 1 << QStringList{"New York City, New York, United States"};
     QTest::newRow("most populous of a name") << "Washington" << "OK" << -1
-                                             << QStringList{"Washington, D.C., DC, United States"};
+                                             << QStringList{"Washington, D.C., District of Columbia, United States"};
     QTest::newRow("accents left out") << "sao paulo, brazil" << "OK" << 1 << QStringList{"São Paulo, Brazil"};
     QTest::newRow("region told apart in its country") << "Newport, Wales" << "OK" << -1
-                                                      << QStringList{"Newport, WLS, United Kingdom"};
+                                                      << QStringList{"Newport, Wales, United Kingdom"};
     QTest::newRow("country alone") << "Germany" << "OK" << 1 << QStringList{"Germany"};
-    QTest::newRow("country with unknown words") << "Somewhere Nobody Knows, France" << "OK" << 1 << QStringList{"France"};
+    QTest::newRow("country with unknown words") << "Somewhere Nobody Knows, France" << "ZERO_RESULTS" << 0 << QStringList();
+    QTest::newRow("country is no place") << "Qwxzvbnm, Belgium" << "ZERO_RESULTS" << 0 << QStringList();
     QTest::newRow("nothing known") << "Qwxzvbnm Plkjh" << "ZERO_RESULTS" << 0 << QStringList();
     QTest::newRow("only punctuation") << "?!, ;" << "ZERO_RESULTS" << 0 << QStringList();
     QTest::newRow("empty") << "" << "INVALID_REQUEST" << 0 << QStringList();
@@ -89,6 +92,64 @@ private slots:
       QVERIFY(r.results.size() > 1);
     for (int i = 0; i < first.size(); ++i)
       QCOMPARE(r.results.value(i).formattedAddress, first[i]);
+  }
+
+  // An answer must account for the whole address: the street is no place, the other parts
+  // agree, a common word alone places nothing.
+  void matching_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("first");  // the first result, or "" for ZERO_RESULTS
+    QTest::newRow("street word that is a place, postal code") << "12 rue de la Paix 75002 Paris" << "Paris, France";
+    QTest::newRow("street word that is a place, no code") << "12 rue de la Paix, Paris" << "Paris, France";
+    QTest::newRow("street alone") << "12 rue de la Paix" << "";
+    QTest::newRow("street named after a city, alone") << "Rue de Lyon" << "";
+    QTest::newRow("Italian street, local name") << "Via del Corso 10, Roma" << "Rome, Italy";
+    QTest::newRow("piazza, local name") << "Piazza San Marco, Venezia" << "Venice, Italy";
+    QTest::newRow("German street, postal code") << "Hauptstraße 5, 10117 Berlin" << "Berlin, Germany";
+    QTest::newRow("German street, place after the number") << "Hauptstraße 5 Berlin" << "Berlin, Germany";
+    QTest::newRow("English street") << "221B Baker Street, London" << "London, United Kingdom";
+    QTest::newRow("place named like a street") << "Bradley Gardens, New Jersey" << "Bradley Gardens, New Jersey, United States";
+    QTest::newRow("generic word, other place named") << "University of Utah" << "";
+    QTest::newRow("generic word alone") << "Rue" << "";
+    QTest::newRow("generic word with its country") << "Rue, France" << "Rue, France";
+    QTest::newRow("no name picked out of words") << "Grand Hotel Splendide Lugano" << "";
+    QTest::newRow("region name agrees") << "Essen, North Rhine-Westphalia" << "Essen, North Rhine-Westphalia, Germany";
+    QTest::newRow("other region of that name") << "Essen, Lower Saxony, Germany" << "Essen, Lower Saxony, Germany";
+    QTest::newRow("region that has no such place") << "Essen, Bavaria" << "";
+    QTest::newRow("another place far away") << "Rue, Paris" << "";
+    QTest::newRow("another place nearby") << "Brooklyn, New York City" << "Brooklyn, New York, United States";
+    QTest::newRow("postal code alone") << "75002" << "Paris, France";
+    QTest::newRow("postal code of another departement") << "Lyon 75002" << "";
+    QTest::newRow("postal code of the place") << "69003 Lyon" << "Lyon, France";
+    QTest::newRow("local name, German") << "München" << "Munich, Germany";
+    QTest::newRow("local name, no accent") << "Munchen, Deutschland" << "Munich, Germany";
+    QTest::newRow("local name, Vienna") << "wien" << "Vienna, Austria";
+    QTest::newRow("local name, Moscow") << "MOSKVA" << "Moscow, Russia";
+    QTest::newRow("other name never beats an own name") << "Paris" << "Paris, France";
+    QTest::newRow("case and accents") << "SÃO PAULO" << "São Paulo, Brazil";
+  }
+  void matching() {
+    QFETCH(QString, address);
+    QFETCH(QString, first);
+    const GeocodeResult r = Gazetteer::shared().geocode(address);
+    QCOMPARE(r.status, first.isEmpty() ? QStringLiteral("ZERO_RESULTS") : QStringLiteral("OK"));
+    if (!first.isEmpty())
+      QCOMPARE(r.results.first().formattedAddress, first);
+  }
+
+  void regionNamesAndNoPlaceTwice() {
+    const GeocodeResult r = Gazetteer::shared().geocode(QStringLiteral("Barcelona, Philippines"), 100);
+    QVERIFY(r.results.size() > 1);
+    QSet<QString> seen;
+    for (const auto& place : r.results) {
+      // a name, not a GeoNames code such as "05"
+      const QString region = place.formattedAddress.section(QStringLiteral(", "), 1, 1);
+      QVERIFY2(!region.at(0).isDigit(), qPrintable(place.formattedAddress));
+      const QString key = place.formattedAddress + QString::number(qRound(place.latitude * 10)) +
+                          QString::number(qRound(place.longitude * 10));
+      QVERIFY2(!seen.contains(key), qPrintable(place.formattedAddress));
+      seen.insert(key);
+    }
   }
 
   void positions_data() {
@@ -132,7 +193,8 @@ private slots:
   }
 
   void everyPlaceFindsItself() {
-    // by its own formatted address; a sample across the whole list
+    // by its own formatted address, or as the same place told twice (a record of the same
+    // text within 25 km); a sample across the whole list
     const Gazetteer& g = Gazetteer::shared();
     int missed = 0;
     for (int i = 0; i < g.records().size(); i += 97) {
@@ -140,8 +202,10 @@ private slots:
       bool found = false;
       for (const auto& place : r.results)
         found = found || (place.formattedAddress == g.formattedAddress(i) &&
-                          qAbs(place.latitude - g.records()[i].latitude) < 1e-3);
-      missed += found ? 0 : 1;
+                          qAbs(place.latitude - g.records()[i].latitude) < 0.23 &&
+                          qAbs(place.longitude - g.records()[i].longitude) < 0.23 / qMax(0.05, std::cos(place.latitude * M_PI / 180)));
+      if (!found && missed++ < 10)
+        qWarning("%s", qPrintable(g.formattedAddress(i)));
     }
     QCOMPARE(missed, 0);
   }

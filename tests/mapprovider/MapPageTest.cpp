@@ -417,7 +417,7 @@ private slots:
     QTest::addColumn<QStringList>("addresses");  // the first results, in order
     QTest::newRow("one result") << "Paris, France" << "OK" << QStringList{"Paris, France"};
     QTest::newRow("several, most populous first")
-        << "Paris" << "OK" << QStringList{"Paris, France", "Paris, TX, United States", "Paris, Canada"};
+        << "Paris" << "OK" << QStringList{"Paris, France", "Paris, Texas, United States", "Paris, Canada"};
     QTest::newRow("none") << "Qwxzvbnm" << "ZERO_RESULTS" << QStringList();
     QTest::newRow("empty") << "" << "INVALID_REQUEST" << QStringList();
     QTest::newRow("quote, backslash and line break reach it") << "\"Lyon\"\\\n France" << "OK" << QStringList{"Lyon, France"};

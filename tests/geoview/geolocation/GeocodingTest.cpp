@@ -174,7 +174,7 @@ void GeocodingTest::severalResultsSkippedOrChosen() {
   QCOMPARE(answerer.answered, skip ? 0 : 1);
   if (!skip) {
     QCOMPARE(answerer.lastAddress, QString("Paris"));
-    QCOMPARE(answerer.lastResults.mid(0, 2), (QStringList{"Paris, France", "Paris, TX, United States"}));
+    QCOMPARE(answerer.lastResults.mid(0, 2), (QStringList{"Paris, France", "Paris, Texas, United States"}));
     QVERIFY(overlayHiddenDuringDialog);
     QVERIFY(!scene->getAddressDialog()->isVisible());
   }
