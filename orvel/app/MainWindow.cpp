@@ -14,11 +14,14 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
 
 #include "orvel/app/GraphFile.h"
 #include "orvel/app/InteractorToolBar.h"
@@ -295,6 +298,71 @@ void MainWindow::setBusy(bool on) {
   if (busy == 0 && closeRequested) QTimer::singleShot(0, this, &QWidget::close);
 }
 
+namespace {
+
+// GraphML files from this size on show how far their reading is, with a Cancel button.
+constexpr qint64 progressFileSize = 4 << 20;
+
+// The reading of a large file, in the status bar: how far it is, and Cancel. Meanwhile the rest of
+// the window takes no input, so that the graph shown stays exactly as it was when the reading is
+// cancelled; a close asked for meanwhile cancels it too.
+class OpenProgress {
+ public:
+  OpenProgress(QMainWindow* window, const QString& fileName, const bool& closeRequested) : closing(closeRequested) {
+    QList<QWidget*> blocked{window->centralWidget()};
+    for (QDockWidget* dock : window->findChildren<QDockWidget*>()) blocked.push_back(dock);
+    for (QWidget* w : blocked)
+      if (w && w->isEnabled()) {
+        w->setEnabled(false);
+        disabled.push_back(w);
+      }
+    bar = new QProgressBar;
+    bar->setObjectName("openProgress");
+    bar->setRange(0, steps);
+    bar->setValue(0);
+    bar->setFormat(QObject::tr("Opening %1: %p%").arg(fileName));
+    cancel = new QPushButton(QObject::tr("Cancel"));
+    cancel->setObjectName("openCancel");
+    QObject::connect(cancel, &QPushButton::clicked, [this] { cancelled = true; });
+    // No taller than the status bar is now, so that the view keeps its size; and a message shown
+    // in the status bar would cover them.
+    QStatusBar* status = window->statusBar();
+    const int height = std::max(12, status->height() - 6);
+    bar->setMaximumHeight(height);
+    cancel->setMaximumHeight(height);
+    window->statusBar()->clearMessage();
+    window->statusBar()->addWidget(bar, 1);
+    window->statusBar()->addWidget(cancel);
+    bar->show();
+    cancel->show();
+  }
+  ~OpenProgress() {
+    delete bar;
+    delete cancel;
+    for (const QPointer<QWidget>& w : disabled)
+      if (w) w->setEnabled(true);
+  }
+  OpenProgress(const OpenProgress&) = delete;
+  OpenProgress& operator=(const OpenProgress&) = delete;
+
+  // The reader's progress function: shows done (0 to 1) and lets the window answer the user.
+  bool step(double done) {
+    bar->setValue(int(done * steps));
+    QCoreApplication::processEvents();
+    return !cancelled && !closing;
+  }
+
+ private:
+  static constexpr int steps = 1000;
+  const bool& closing;
+  bool cancelled = false;
+  QProgressBar* bar = nullptr;
+  QPushButton* cancel = nullptr;
+  QList<QPointer<QWidget>> disabled;
+};
+
+}  // namespace
+
 bool MainWindow::openFile(const QString& path, const QString& edgesPath) {
   if (busy) return false;
   if (!maybeSave()) return false;
@@ -304,7 +372,17 @@ bool MainWindow::openFile(const QString& path, const QString& edgesPath) {
     ~Done() { w->setBusy(false); }
   } done{this};
 
-  OpenedGraph opened = openGraphFile(path, edgesPath);
+  std::unique_ptr<OpenProgress> progress;
+  if (graphFileKind(path) == GraphFileKind::GraphML && QFileInfo(path).size() >= progressFileSize)
+    progress = std::make_unique<OpenProgress>(this, QFileInfo(path).fileName(), closeRequested);
+  OpenedGraph opened =
+      openGraphFile(path, edgesPath, progress ? ImportProgress([&](double d) { return progress->step(d); }) : ImportProgress());
+  progress.reset();
+  if (opened.cancelled) {
+    statusBar()->showMessage(tr("Opening %1 was cancelled; the graph shown is as it was.").arg(QFileInfo(path).fileName()),
+                             10000);
+    return false;
+  }
   if (!opened.ok()) {
     statusBar()->showMessage(tr("Not opened: %1").arg(opened.error), 10000);
     showError(tr("Open"), opened.error);
