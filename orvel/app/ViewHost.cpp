@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGLWidget>
 #include <QGraphicsProxyWidget>
@@ -132,7 +133,7 @@ bool ViewHost::selectViewType(const QString& name) {
   if (!combo) return false;
   // The last item of that name: the one in the list, not a heading that repeats the current type.
   for (int i = combo->count() - 1; i >= 0; --i) {
-    if (combo->itemText(i) != name) continue;
+    if (combo->itemText(i).compare(name, Qt::CaseInsensitive) != 0) continue;
     if (i == combo->currentIndex()) combo->setCurrentIndex(-1);
     combo->setCurrentIndex(i);
     return true;
@@ -165,6 +166,30 @@ void ViewHost::settle(int ms) {
   QEventLoop loop;
   QTimer::singleShot(ms, &loop, &QEventLoop::quit);
   loop.exec();
+}
+
+bool ViewHost::settleDrawing(int limitMs) {
+  // A tile asked for by a move that the page makes from its own timers would start a new wait
+  // right after the last one ended: the drawing counts as settled once it has been so at two
+  // looks this far apart.
+  constexpr int steadyMs = 40;
+  constexpr int lookMs = 10;
+  QElapsedTimer waited;
+  waited.start();
+  QElapsedTimer steady;
+  while (waited.elapsed() < limitMs) {
+    if (!plugin->drawingSettled()) {
+      steady.invalidate();
+    } else if (!steady.isValid()) {
+      steady.start();
+    } else if (steady.elapsed() >= steadyMs) {
+      return true;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(lookMs, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return false;
 }
 
 bool ViewHost::eventFilter(QObject* watched, QEvent* event) {

@@ -58,7 +58,8 @@ class ViewHost : public QObject {
   QStringList viewTypes() const;
   // The view type shown now: the combo box's current text; empty when it has none.
   QString currentViewType() const;
-  // Chooses that view type as the user would, in the combo box; false when there is none.
+  // Chooses that view type as the user would, in the combo box; false when there is none. The
+  // name is compared without regard to case ("globe" chooses "Globe").
   bool selectViewType(const QString& name);
 
   // What the view shows, at the size of the graphics view's viewport.
@@ -67,6 +68,10 @@ class ViewHost : public QObject {
   // Processes every event for ms milliseconds: the time a view gets to settle (tiles to load,
   // animations to end).
   static void settle(int ms);
+  // Processes every event until the view's drawing is settled (View::drawingSettled: the map's
+  // tiles in, the fills done) and stays so for a moment, or limitMs have passed. False when the
+  // limit ended the wait.
+  bool settleDrawing(int limitMs);
 
  protected:
   // Right clicks in the view show the view's context menu.

@@ -54,6 +54,9 @@ class View : public QObject, public Plugin, public Observable {
   virtual void setState(const DataSet&) {}
   // The item of graphicsView()'s scene around which the host places its overlays; may be null.
   virtual QGraphicsItem* centralItem() const { return nullptr; }
+  // Whether what the view shows is complete: no map tiles, fills or other parts of the drawing
+  // still on their way. The headless picture waits until it is. True by default.
+  virtual bool drawingSettled() const { return true; }
   // A picture of the view at the given size: graphicsView() rendered into it, or a null pixmap
   // when there is nothing to render or the size is empty.
   virtual QPixmap snapshot(const QSize& size);
@@ -97,6 +100,9 @@ class View : public QObject, public Plugin, public Observable {
 
  signals:
   void graphSet(orv::Graph* graph);
+  // A standing remark about what the view shows ("5 of 53 nodes have no position and are not
+  // drawn"), for the host's status bar; an empty text withdraws it.
+  void statusMessage(const QString& text);
 
  protected slots:
   virtual void fillContextMenu(QMenu*, const QPointF&) {}
