@@ -49,9 +49,23 @@ ParseStatus parseCommandLine(const QStringList& args, CommandLineOptions& option
                                     QStringLiteral("Show the view type of that display name (\"Satellite\", \"Globe\", ...)."),
                                     QStringLiteral("NAME"));
   const QCommandLineOption wait(QStringLiteral("wait-ms"),
-                                QStringLiteral("Milliseconds the view gets to settle before the picture (default 1500)."),
+                                QStringLiteral("Milliseconds waited before the picture, once the map's tiles are in and "
+                                               "the drawing is done (default 0)."),
                                 QStringLiteral("N"));
+  const QCommandLineOption latitude(QStringLiteral("latitude"),
+                                    QStringLiteral("With --longitude: the node property that holds the latitudes."),
+                                    QStringLiteral("NAME"));
+  const QCommandLineOption longitude(QStringLiteral("longitude"),
+                                     QStringLiteral("With --latitude: the node property that holds the longitudes."),
+                                     QStringLiteral("NAME"));
+  const QCommandLineOption address(QStringLiteral("address"),
+                                   QStringLiteral("Place the nodes by geocoding this node property with the map's "
+                                                  "geocoder (the first place of an ambiguous address)."),
+                                   QStringLiteral("NAME"));
+  const QCommandLineOption withControls(QStringLiteral("with-controls"),
+                                        QStringLiteral("Keep the view's controls (the view type box) in the picture."));
   for (const QCommandLineOption& o : {plugins, list, view, screenshot, size, viewType, wait}) parser.addOption(o);
+  for (const QCommandLineOption& o : {latitude, longitude, address, withControls}) parser.addOption(o);
   mapprovider::Settings::addCommandLineOptions(parser);
   parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A GraphML file, a CSV nodes table or a project."));
   parser.addPositionalArgument(QStringLiteral("EDGES"), QStringLiteral("The edges table of a CSV nodes table."),
@@ -75,6 +89,23 @@ ParseStatus parseCommandLine(const QStringList& args, CommandLineOptions& option
   options.viewName = parser.value(view);
   options.screenshot = parser.value(screenshot);
   options.viewType = parser.value(viewType);
+  options.latitude = parser.value(latitude);
+  options.longitude = parser.value(longitude);
+  options.address = parser.value(address);
+  options.withControls = parser.isSet(withControls);
+  if (parser.isSet(latitude) != parser.isSet(longitude)) {
+    message = QStringLiteral("--latitude and --longitude go together: give both property names");
+    return ParseStatus::Error;
+  }
+  if (parser.isSet(address) && parser.isSet(latitude)) {
+    message = QStringLiteral("--address and --latitude/--longitude are two ways to place the nodes: give one");
+    return ParseStatus::Error;
+  }
+  for (const QCommandLineOption* o : {&latitude, &longitude, &address})
+    if (parser.isSet(*o) && parser.value(*o).trimmed().isEmpty()) {
+      message = QStringLiteral("--%1 needs a property name").arg(o->names().first());
+      return ParseStatus::Error;
+    }
   if (parser.isSet(size) && !readSize(parser.value(size), options.size)) {
     message = QStringLiteral("Invalid value for --size: \"%1\" (expected WIDTHxHEIGHT, e.g. 800x600, each from 1 to 8192)")
                   .arg(parser.value(size));
@@ -102,7 +133,7 @@ ParseStatus parseCommandLine(const QStringList& args, CommandLineOptions& option
     return ParseStatus::Error;
   }
   if (options.screenshot.isEmpty()) {
-    for (const char* name : {"size", "wait-ms"})
+    for (const char* name : {"size", "wait-ms", "latitude", "longitude", "address", "with-controls"})
       if (parser.isSet(QString::fromLatin1(name))) {
         message = QStringLiteral("--%1 is an option of --screenshot").arg(QLatin1String(name));
         return ParseStatus::Error;

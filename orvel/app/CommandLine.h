@@ -3,8 +3,11 @@
 //
 //   orvel [--plugins DIR]... [--view NAME] [map provider options] [FILE [EDGES.csv]]
 //   orvel --list-plugins [--plugins DIR]...
-//   orvel --screenshot OUT.png [--size WxH] [--view NAME] [--view-type NAME] [--wait-ms N] FILE [EDGES.csv]
+//   orvel --screenshot OUT.png [--size WxH] [--view NAME] [--view-type NAME] [--wait-ms N]
+//         [--latitude NAME --longitude NAME | --address NAME] [--with-controls] FILE [EDGES.csv]
 //
+// --latitude and --longitude come together and exclude --address; like --size, --wait-ms and
+// --with-controls they are options of --screenshot.
 // FILE is a GraphML file, a CSV nodes table (EDGES.csv then names its edges table) or a project.
 // The map provider's options (--map-host, --map-tiles, ...) are applied to its process-wide
 // settings by parseCommandLine, before any view exists.
@@ -21,8 +24,12 @@ struct CommandLineOptions {
   QString viewName;           // a view plug-in name; empty: the default view
   QString screenshot;         // the PNG to write; empty: the window
   QSize size{1024, 768};      // of the picture, in pixels
-  QString viewType;           // a view type's display name; empty: the view's own
-  int waitMs = 1500;          // the time the view gets to settle before the picture
+  QString viewType;           // a view type's display name, in any case; empty: the view's own
+  int waitMs = 0;             // waited on top of the view's settling, before the picture
+  QString latitude;           // the node properties that place the nodes; empty: the view's choice
+  QString longitude;
+  QString address;            // the node property geocoded to place the nodes; empty: none
+  bool withControls = false;  // the picture keeps the view's own controls (the view type box)
   QString file;               // the graph or project to open; may be empty
   QString edgesFile;          // the edges table of a CSV nodes table
   bool helpShown = false;     // --help or --version printed their text: exit 0

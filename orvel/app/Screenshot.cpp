@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGraphicsView>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
@@ -14,6 +15,8 @@
 #include "orvel/app/GraphFile.h"
 #include "orvel/app/Plugins.h"
 #include "orvel/app/ViewHost.h"
+#include "orvel/core/DataSet.h"
+#include "orvel/gui/View.h"
 #include "orvel/gui/userMessages.h"
 #include "orvel/ogl/GlComplexPolygon.h"
 
@@ -34,6 +37,44 @@ QString nameOf(const QString& path) {
 // A view that never settles (a page that never loads) must not hang a batch job: past this the
 // run ends with a message, wherever it is waiting.
 constexpr int settleLimitMs = 120000;
+
+// Why the picture could not be written at path, said before any work is done; empty when it
+// can. The folder is tried with a file of its own: permissions alone do not tell (a read-only
+// mount, a file system that refuses new files).
+QString outputPathProblem(const QString& path) {
+  const QFileInfo info(path);
+  const QString whole = info.absoluteFilePath();
+  if (info.isDir()) return whole + QStringLiteral(": this is a folder; give the name of the PNG file to write.");
+  const QString folder = info.absolutePath();
+  const QFileInfo folderInfo(folder);
+  if (!folderInfo.exists())
+    return whole + QStringLiteral(": the picture cannot be written: the folder %1 does not exist.").arg(folder);
+  if (!folderInfo.isDir())
+    return whole + QStringLiteral(": the picture cannot be written: %1 is not a folder.").arg(folder);
+  QTemporaryFile probe(folder + QStringLiteral("/.orvel-XXXXXX"));
+  if (!probe.open())
+    return whole + QStringLiteral(": the picture cannot be written: the folder %1 cannot be written to (%2).")
+                       .arg(folder, probe.errorString());
+  return QString();
+}
+
+// The view's state for the picture: the saved one (a project's) with the command line's
+// choices over it.
+DataSet pictureState(const CommandLineOptions& options, const DataSet* saved) {
+  DataSet state = saved ? *saved : DataSet();
+  if (!options.latitude.isEmpty() || !options.address.isEmpty()) {
+    DataSet geolocation;
+    if (!options.address.isEmpty()) {
+      geolocation.set("address", options.address.toStdString());
+    } else {
+      geolocation.set("latitude", options.latitude.toStdString());
+      geolocation.set("longitude", options.longitude.toStdString());
+    }
+    state.set("geolocation", geolocation);
+  }
+  state.set("controlsVisible", options.withControls);
+  return state;
+}
 
 }  // namespace
 
@@ -68,6 +109,11 @@ int runScreenshot(const CommandLineOptions& options, const QStringList& pluginFo
     std::_Exit(1);
   });
   watchdog.start(settleLimitMs + options.waitMs);
+  // A picture that cannot be written is told at once, not after the whole work.
+  if (const QString problem = outputPathProblem(options.screenshot); !problem.isEmpty()) {
+    say(problem);
+    return 1;
+  }
   // Nobody is there to answer a message box: what a box would say is printed, and the run goes
   // on wherever a picture can still be made.
   setHeadlessMessages(true, options.file);
@@ -132,7 +178,7 @@ int runScreenshot(const CommandLineOptions& options, const QStringList& pluginFo
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 
   host->setGraph(opened.graph.get());
-  if (saved) host->setState(saved->state);
+  host->setState(pictureState(options, saved ? &saved->state : nullptr));
   if (!options.viewType.isEmpty() && !host->selectViewType(options.viewType)) {
     const QStringList types = host->viewTypes();
     say(types.isEmpty()
@@ -142,6 +188,11 @@ int runScreenshot(const CommandLineOptions& options, const QStringList& pluginFo
                   .arg(viewName, options.viewType, types.join("\", \"")));
     return 1;
   }
+  // A type chosen here is framed on the data as the view frames the type it opens with.
+  if (!options.viewType.isEmpty()) host->view()->centerView();
+  // The picture waits for the map's tiles and the fills, then for what the command line adds.
+  // The watchdog ends a view that never settles.
+  host->settleDrawing(settleLimitMs);
   ViewHost::settle(options.waitMs);
   // Large polygons are filled in the background: the picture shows them finished.
   GlComplexPolygon::waitForTessellations();

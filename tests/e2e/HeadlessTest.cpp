@@ -1,9 +1,13 @@
 // The headless mode, as a batch job runs it, in the two view types without a web map: the
 // capitals sample over the built-in world map (Polygon) and on the textured sphere (Globe).
 // The pictures are measured: the size asked for, the map or the sphere where it belongs, and
-// the nodes drawn over them.
+// the nodes drawn over them. Then what a batch job chooses: the picture framed on the data in
+// every view type, the nodes placed by properties named on the command line or by geocoding
+// one, with what the geocoder could not decide told on standard error.
 
+#include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -41,6 +45,76 @@ Run runOrvel(const QStringList& args, const QString& config) {
 // The nodes' default colour, (255, 95, 95), and its antialiased edge.
 bool nodeColoured(QRgb p) { return qRed(p) > 200 && qGreen(p) < 150 && qBlue(p) < 150 && qRed(p) - qGreen(p) > 70; }
 
+// Centres of the groups of node-coloured pixels that touch (8-neighbours).
+QVector<QPointF> nodeBlobs(const QImage& image) {
+  QVector<QPointF> centres;
+  std::vector<char> seen(size_t(image.width()) * image.height(), 0);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      if (seen[size_t(y) * image.width() + x] || !nodeColoured(image.pixel(x, y))) continue;
+      QVector<QPoint> todo{QPoint(x, y)};
+      seen[size_t(y) * image.width() + x] = 1;
+      double sx = 0, sy = 0;
+      int count = 0;
+      while (!todo.isEmpty()) {
+        const QPoint p = todo.takeLast();
+        sx += p.x();
+        sy += p.y();
+        ++count;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const QPoint q(p.x() + dx, p.y() + dy);
+            if (!image.rect().contains(q) || seen[size_t(q.y()) * image.width() + q.x()] || !nodeColoured(image.pixel(q)))
+              continue;
+            seen[size_t(q.y()) * image.width() + q.x()] = 1;
+            todo.push_back(q);
+          }
+      }
+      centres.push_back(QPointF(sx / count, sy / count));
+    }
+  return centres;
+}
+
+// A GraphML file of places, each node with its name and any other string or double values.
+struct FixtureNode {
+  QString name;
+  QMap<QString, QVariant> values;
+};
+
+bool writeGraphML(const QString& path, const QVector<FixtureNode>& nodes) {
+  QMap<QString, QString> keys;  // name -> type
+  for (const FixtureNode& n : nodes)
+    for (auto it = n.values.begin(); it != n.values.end(); ++it)
+      keys[it.key()] = it.value().type() == QVariant::Double ? "double" : "string";
+  QString text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\">\n"
+                 "  <key id=\"name\" for=\"node\" attr.name=\"name\" attr.type=\"string\"/>\n";
+  for (auto it = keys.begin(); it != keys.end(); ++it)
+    text += QString("  <key id=\"%1\" for=\"node\" attr.name=\"%1\" attr.type=\"%2\"/>\n").arg(it.key(), it.value());
+  text += "  <graph edgedefault=\"undirected\">\n";
+  for (int i = 0; i < nodes.size(); ++i) {
+    text += QString("    <node id=\"n%1\"><data key=\"name\">%2</data>").arg(i).arg(nodes[i].name);
+    for (auto it = nodes[i].values.begin(); it != nodes[i].values.end(); ++it)
+      text += QString("<data key=\"%1\">%2</data>").arg(it.key(), it.value().toString());
+    text += "</node>\n";
+  }
+  for (int i = 1; i < nodes.size(); ++i) text += QString("    <edge source=\"n0\" target=\"n%1\"/>\n").arg(i);
+  text += "  </graph>\n</graphml>\n";
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) > 0;
+}
+
+QRectF boxOf(const QVector<QPointF>& points) {
+  if (points.isEmpty()) return QRectF();
+  double left = points[0].x(), right = left, top = points[0].y(), bottom = top;
+  for (const QPointF& p : points) {
+    left = std::min(left, p.x());
+    right = std::max(right, p.x());
+    top = std::min(top, p.y());
+    bottom = std::max(bottom, p.y());
+  }
+  return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
 }  // namespace
 
 class HeadlessTest : public QObject {
@@ -49,6 +123,10 @@ class HeadlessTest : public QObject {
   void drawsTheCapitalsWithoutTheWebMap_data();
   void drawsTheCapitalsWithoutTheWebMap();
   void warnsInsteadOfShowingABox();
+  void framesTheDataInEveryViewType_data();
+  void framesTheDataInEveryViewType();
+  void placesByTheNamedProperties();
+  void placesByGeocodedAddresses();
 
  private:
   QTemporaryDir dir;
@@ -103,15 +181,12 @@ void HeadlessTest::drawsTheCapitalsWithoutTheWebMap() {
     QVERIFY2(colours.size() > 500, qPrintable(out));
     // The nodes are small spheres on it (the sample's own sizes), some of them seen.
     QVERIFY2(nodePixels > 20, qPrintable(QString("%1 node pixels (%2)").arg(nodePixels).arg(out)));
-    // The sphere's top, up the middle column; above it, only the edges arching over Europe
-    // differ from the background.
+    // The whole sphere is seen: its top, up the middle column, lies inside the picture. (The
+    // globe is turned to the nodes: their edges arch toward the viewer, framesTheDataInEveryViewType
+    // checks where they are.)
     int top = image.height() / 2;
     while (top > 0 && image.pixel(image.width() / 2, top - 1) != corner) --top;
-    QVERIFY(top > 20 && top < image.height() / 2 - 100);
-    int arching = 0;
-    for (int y = 60; y < top - 3; ++y)
-      for (int x = 0; x < image.width(); ++x) arching += image.pixel(x, y) != corner;
-    QVERIFY2(arching > 300, qPrintable(QString("%1 pixels above the sphere (%2)").arg(arching).arg(out)));
+    QVERIFY2(top > 20 && top < image.height() / 2 - 100, qPrintable(QString("the sphere's top at %1 (%2)").arg(top).arg(out)));
   }
 }
 
@@ -147,6 +222,90 @@ void HeadlessTest::warnsInsteadOfShowingABox() {
   QImage image;
   QVERIFY(image.load(out, "PNG"));
   QCOMPARE(image.size(), QSize(400, 300));
+}
+
+
+void HeadlessTest::framesTheDataInEveryViewType_data() {
+  QTest::addColumn<QString>("type");
+  QTest::addColumn<int>("visible");  // capitals at least seen: the globe hides those behind others
+  QTest::newRow("RoadMap") << "RoadMap" << 40;
+  QTest::newRow("Polygon") << "Polygon" << 40;
+  QTest::newRow("Globe") << "globe" << 20;
+}
+
+void HeadlessTest::framesTheDataInEveryViewType() {
+  // The capitals, from Reykjavik to Nicosia and up to Longyearbyen, fill most of the picture
+  // around its middle: no corner of the world left empty around a small Europe.
+  QFETCH(QString, type);
+  QFETCH(int, visible);
+  QVERIFY(dir.isValid());
+  const QString out = dir.filePath("framed-" + type + ".png");
+  const Run run = runOrvel({"--screenshot", out, "--size", "800x600", "--view-type", type,
+                            QStringLiteral(ORVEL_SOURCE_DIR "/data/samples/european-capitals.graphml")},
+                           dir.path());
+  QVERIFY2(run.ok, qPrintable(run.err));
+  QImage image;
+  QVERIFY(image.load(out, "PNG"));
+  image = image.convertToFormat(QImage::Format_RGB32);
+  const QVector<QPointF> blobs = nodeBlobs(image);
+  QVERIFY2(blobs.size() >= visible, qPrintable(QString("%1 groups of node pixels (%2)").arg(blobs.size()).arg(out)));
+  const QRectF box = boxOf(blobs);
+  QVERIFY2(box.width() > image.width() * 0.4 || box.height() > image.height() * 0.4,
+           qPrintable(QString("the nodes span %1 x %2 pixels (%3)").arg(box.width()).arg(box.height()).arg(out)));
+  // Centred: the middle of the nodes' box within a sixth of the picture from its middle.
+  QVERIFY2(std::abs(box.center().x() - image.width() / 2.0) < image.width() / 6.0 &&
+               std::abs(box.center().y() - image.height() / 2.0) < image.height() / 6.0,
+           qPrintable(QString("the nodes' box is centred at (%1, %2) (%3)").arg(box.center().x()).arg(box.center().y()).arg(out)));
+}
+
+void HeadlessTest::placesByTheNamedProperties() {
+  // Coordinates under names the view would not guess: the command line names them. Oslo is
+  // the northernmost, Lisbon the westernmost, Athens the easternmost; taken the wrong way
+  // round, Oslo would be the easternmost.
+  QVERIFY(dir.isValid());
+  const QString file = dir.filePath("named.graphml");
+  QVERIFY(writeGraphML(file, {{"Oslo", {{"north", 59.91}, {"east", 10.75}}},
+                              {"Lisbon", {{"north", 38.72}, {"east", -9.14}}},
+                              {"Athens", {{"north", 37.98}, {"east", 23.73}}},
+                              {"Warsaw", {{"north", 52.23}, {"east", 21.01}}}}));
+  const QString out = dir.filePath("named.png");
+  const Run run = runOrvel({"--screenshot", out, "--size", "640x480", "--latitude", "north", "--longitude", "east", file},
+                           dir.path());
+  QVERIFY2(run.ok, qPrintable(run.err));
+  QImage image;
+  QVERIFY(image.load(out, "PNG"));
+  image = image.convertToFormat(QImage::Format_RGB32);
+  const QVector<QPointF> blobs = nodeBlobs(image);
+  QVERIFY2(blobs.size() == 4, qPrintable(QString("%1 groups of node pixels (%2)").arg(blobs.size()).arg(out)));
+  auto byX = std::minmax_element(blobs.begin(), blobs.end(), [](auto& a, auto& b) { return a.x() < b.x(); });
+  auto byY = std::minmax_element(blobs.begin(), blobs.end(), [](auto& a, auto& b) { return a.y() < b.y(); });
+  // Oslo top; Lisbon left; Athens right and bottom; the four spread over the picture.
+  const QPointF oslo = *byY.first, lisbon = *byX.first, athens = *byX.second;
+  QVERIFY2(oslo != athens && lisbon != oslo, qPrintable(out));
+  QCOMPARE(*byY.second, athens);
+  QVERIFY2(athens.x() - lisbon.x() > image.width() / 3, qPrintable(out));
+}
+
+void HeadlessTest::placesByGeocodedAddresses() {
+  // A town name that the gazetteer knows in several countries, one it knows once and one it
+  // does not know: the picture is made, the first place of the ambiguous name is taken, and
+  // both the ambiguous and the unknown names are told.
+  QVERIFY(dir.isValid());
+  const QString file = dir.filePath("addresses.graphml");
+  QVERIFY(writeGraphML(file, {{"a", {{"town", "Paris"}}}, {"b", {{"town", "Reykjavik"}}},
+                              {"c", {{"town", "Qqxzv Nowhere"}}}}));
+  const QString out = dir.filePath("addresses.png");
+  const Run run = runOrvel({"--screenshot", out, "--size", "640x480", "--address", "town", file}, dir.path());
+  QVERIFY2(run.ok, qPrintable(run.err));
+  QVERIFY2(run.err.contains(QRegularExpression("the address \"Paris\" has \\d+ places; the first, \"[^\"]+\", was taken")),
+           qPrintable(run.err));
+  QVERIFY2(run.err.contains("no place was found for the address \"Qqxzv Nowhere\""), qPrintable(run.err));
+  QImage image;
+  QVERIFY(image.load(out, "PNG"));
+  image = image.convertToFormat(QImage::Format_RGB32);
+  // Paris and Reykjavik, where the map is framed on them.
+  const QVector<QPointF> blobs = nodeBlobs(image);
+  QVERIFY2(blobs.size() >= 2, qPrintable(QString("%1 groups of node pixels (%2)").arg(blobs.size()).arg(out)));
 }
 
 QTEST_GUILESS_MAIN(HeadlessTest)

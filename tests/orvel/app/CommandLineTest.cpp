@@ -131,6 +131,40 @@ void CommandLineTest::refusesWithAClearMessage_data() {
   QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 2 << QStringList{"frobnicate", "orvel --help"}
                                   << asIs;
   QTest::newRow("three files") << shot({capitals, capitals, capitals}) << 2 << QStringList{"Too many files"} << asIs;
+
+  // How the nodes are placed.
+  QTest::newRow("latitude without longitude") << shot({"--latitude", "lat", capitals}) << 2
+                                              << QStringList{"--latitude and --longitude go together"} << asIs;
+  QTest::newRow("longitude without latitude") << shot({"--longitude", "lng", capitals}) << 2
+                                              << QStringList{"--latitude and --longitude go together"} << asIs;
+  QTest::newRow("address and coordinates")
+      << shot({"--address", "city", "--latitude", "lat", "--longitude", "lng", capitals}) << 2
+      << QStringList{"--address and --latitude/--longitude are two ways"} << asIs;
+  QTest::newRow("empty property name") << shot({"--address", " ", capitals}) << 2
+                                       << QStringList{"--address needs a property name"} << asIs;
+  QTest::newRow("latitude without screenshot") << QStringList{"--latitude", "a", "--longitude", "b", capitals} << 2
+                                               << QStringList{"--latitude is an option of --screenshot"} << asIs;
+  QTest::newRow("with-controls without screenshot") << QStringList{"--with-controls", capitals} << 2
+                                                    << QStringList{"--with-controls is an option of --screenshot"} << asIs;
+
+  // Where the picture goes, checked before anything else: a view type that does not exist would
+  // be told after the view is built, so its message must not come.
+  QTest::newRow("folder that does not exist")
+      << QStringList{"--screenshot", "DIR/no-such-folder/picture.png", "--view-type", "Watercolour", capitals} << 1
+      << QStringList{"orvel: DIR/no-such-folder/picture.png: the picture cannot be written: the folder "
+                     "DIR/no-such-folder does not exist."}
+      << asIs;
+  QTest::newRow("folder that is a file")
+      << QStringList{"--screenshot", "DIR/picture.png/inside.png", capitals} << 1
+      << QStringList{"orvel: DIR/picture.png/inside.png: the picture cannot be written: DIR/picture.png is not a folder."}
+      << QString("touch \"$1\"; shift; exec \"$ORVEL\"");
+  QTest::newRow("output is a folder") << QStringList{"--screenshot", "DIR", capitals} << 1
+                                      << QStringList{"orvel: DIR: this is a folder;"} << asIs;
+  // Refused to everyone, root included: no file can be made there.
+  QTest::newRow("folder that cannot be written")
+      << QStringList{"--screenshot", "/proc/picture.png", capitals} << 1
+      << QStringList{"orvel: /proc/picture.png: the picture cannot be written: the folder /proc cannot be written to"}
+      << asIs;
 }
 
 void CommandLineTest::refusesWithAClearMessage() {
@@ -142,12 +176,20 @@ void CommandLineTest::refusesWithAClearMessage() {
   QVERIFY(dir.isValid());
   const QString out = dir.filePath("picture.png");
   args.replaceInStrings(QRegularExpression("^OUT$"), out);
+  args.replaceInStrings(QRegularExpression("^DIR"), dir.path());
+  message.replaceInStrings("DIR", dir.path());
+  // A shell line may make a file first: its path is its first argument.
+  if (!shell.isEmpty() && shell.contains("$1")) args.prepend(out);
   const apptest::OrvelRun run = runOrvel(args, 120000, shell);
   QVERIFY2(run.finished && !run.crashed, qPrintable(run.err));
   QVERIFY2(run.exitCode == exitCode, qPrintable(QString("exit %1, stderr:\n%2").arg(run.exitCode).arg(run.err)));
   for (const QString& text : message) QVERIFY2(run.err.contains(text), qPrintable(text + " not in:\n" + run.err));
-  QVERIFY(!QFileInfo::exists(out));
-  QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+  QVERIFY2(!run.err.contains("Watercolour"), qPrintable(run.err));
+  // Nothing written (a file the shell line made aside, empty as it made it).
+  if (!shell.contains("$1")) QVERIFY(!QFileInfo::exists(out));
+  else QCOMPARE(QFileInfo(out).size(), 0);
+  const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+  QCOMPARE(left, shell.contains("$1") ? QStringList{"picture.png"} : QStringList{});
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

@@ -141,6 +141,8 @@ class ScreenshotTest : public QObject {
   void showsTheCapitalsOverTheMap();
   void failsWithAMessageAndWritesNothing_data();
   void failsWithAMessageAndWritesNothing();
+  void waitsForSlowTiles();
+  void hidesTheControlsUnlessAsked();
 
  private:
   QTemporaryDir dir;
@@ -170,6 +172,8 @@ void ScreenshotTest::showsTheCapitalsOverTheMap_data() {
   QTest::newRow("road map") << QStringList{} << sample("european-capitals.graphml") << QSize(800, 600) << false;
   QTest::newRow("satellite by --view-type") << QStringList{"--view-type", "Satellite"}
                                             << sample("european-capitals.graphml") << QSize(720, 540) << true;
+  QTest::newRow("satellite by --view-type in another case")
+      << QStringList{"--view-type", "sATELLITE"} << sample("european-capitals.graphml") << QSize(720, 540) << true;
   QTest::newRow("satellite from a project") << QStringList{} << dir.filePath("satellite.orvel") << QSize(840, 640) << true;
 }
 
@@ -254,6 +258,58 @@ void ScreenshotTest::failsWithAMessageAndWritesNothing() {
   QVERIFY2(run.err.contains(message), qPrintable(run.err));
   QCOMPARE(readAll(out), before);
   QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.png"});
+}
+
+void ScreenshotTest::waitsForSlowTiles() {
+  // Every tile comes 2.5 s after it was asked for, and no extra wait is given: a picture taken
+  // on a fixed time would show the page's empty grey.
+  const QString out = dir.filePath("slow-tiles.png");
+  const apptest::OrvelRun run = runOrvel({"--screenshot", out, "--size", "640x480", "--wait-ms", "0", "--map-tile-delay",
+                                          "2500", sample("european-capitals.graphml")});
+  QVERIFY2(run.finished && !run.crashed && run.exitCode == 0, qPrintable(QString("exit %1:\n%2").arg(run.exitCode).arg(run.err)));
+  QImage image;
+  QVERIFY2(image.load(out, "PNG"), qPrintable(out));
+  image = image.convertToFormat(QImage::Format_RGB32);
+  int empty = 0, sea = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      // The page's background behind missing tiles, (229, 227, 223).
+      empty += std::abs(qRed(p) - 229) + std::abs(qGreen(p) - 227) + std::abs(qBlue(p) - 223) < 6;
+      sea += qBlue(p) > qRed(p) + 30;
+    }
+  const int all = image.width() * image.height();
+  QVERIFY2(empty < all / 50, qPrintable(QString("%1 of %2 pixels show no tile (%3)").arg(empty).arg(all).arg(out)));
+  QVERIFY2(sea > all / 10, qPrintable(QString("%1 of %2 pixels of sea (%3)").arg(sea).arg(all).arg(out)));
+}
+
+void ScreenshotTest::hidesTheControlsUnlessAsked() {
+  // The same picture twice, with and without --with-controls: they differ where the view type
+  // box stands (20 pixels from the top left corner) and nowhere else; the box has its text.
+  QImage pictures[2];
+  for (int withControls = 0; withControls < 2; ++withControls) {
+    const QString out = dir.filePath(QString("controls-%1.png").arg(withControls));
+    QStringList args{"--screenshot", out, "--size", "480x360", "--view-type", "Polygon"};
+    if (withControls) args << "--with-controls";
+    const apptest::OrvelRun run = runOrvel(args + QStringList{sample("european-capitals.graphml")});
+    QVERIFY2(run.finished && !run.crashed && run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(pictures[withControls].load(out, "PNG"), qPrintable(out));
+    pictures[withControls] = pictures[withControls].convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(pictures[withControls].size(), QSize(480, 360));
+  }
+  const QRect box(16, 16, 130, 36);
+  int inside = 0, outside = 0, dark = 0;
+  for (int y = 0; y < 360; ++y)
+    for (int x = 0; x < 480; ++x) {
+      const QRgb without = pictures[0].pixel(x, y), with = pictures[1].pixel(x, y);
+      const bool differs = std::abs(qRed(without) - qRed(with)) + std::abs(qGreen(without) - qGreen(with)) +
+                               std::abs(qBlue(without) - qBlue(with)) > 30;
+      (box.contains(x, y) ? inside : outside) += differs;
+      if (box.contains(x, y) && differs && qGray(with) < 100) ++dark;
+    }
+  QVERIFY2(inside > 300, qPrintable(QString("%1 pixels differ where the box stands").arg(inside)));
+  QVERIFY2(outside < 480 * 360 / 200, qPrintable(QString("%1 pixels differ elsewhere").arg(outside)));
+  QVERIFY2(dark > 20, qPrintable(QString("%1 dark pixels of text in the box").arg(dark)));
 }
 
 QTEST_GUILESS_MAIN(ScreenshotTest)
