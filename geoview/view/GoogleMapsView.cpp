@@ -12,6 +12,7 @@
 #include <QTimeLine>
 
 #include "geoview/geolocation/GeolocalisationConfigWidget.h"
+#include "geoview/mappage/GoogleMaps.h"
 #include "geoview/polygons/GoogleMapsViewConfigWidget.h"
 #include "geoview/view/GoogleMapsGraphicsView.h"
 #include "geoview/view/ViewEditStep.h"
@@ -334,6 +335,17 @@ void GoogleMapsView::updateSharedProperties() {
   }
   if (GlGraphComposite* composite = googleMapsGraphicsView->getGlGraphComposite())
     composite->getInputData()->getGlVertexArrayManager()->setHaveToComputeAll(true);
+}
+
+bool GoogleMapsView::drawingSettled() const {
+  if (!googleMapsGraphicsView) return true;
+  if (viewType <= Hybrid) return googleMapsGraphicsView->getGoogleMaps()->tilesLoaded();
+  if (viewType == Polygon)
+    if (GlComposite* map = googleMapsGraphicsView->getPolygonEntity())
+      for (const auto& entry : map->getGlEntities())
+        if (auto* polygon = dynamic_cast<GlComplexPolygon*>(entry.second); polygon && !polygon->isTessellated())
+          return false;
+  return true;
 }
 
 }  // namespace orv

@@ -48,6 +48,9 @@ class GoogleMapsView : public View {
   QPixmap snapshot(const QSize& size) override;
   void setState(const DataSet& data) override;
   void setupUi() override;
+  // The web map types are settled once the page has every tile it shows; Polygon once the
+  // polygon fills are tessellated; Globe at once.
+  bool drawingSettled() const override;
 
   // Reloads the polygon map when the options panel reports changed polygon options, or in any
   // case with evenIfUnchanged.
