@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates the README's pictures in docs/: the European capitals sample in each of the six
-# view types, taken by the host application's headless mode over the offline map.
+# view types, and a real network file opened with no option, taken by the host application's
+# headless mode over the offline map.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -12,3 +13,6 @@ for type in RoadMap Satellite Terrain Hybrid Polygon Globe; do
   scripts/with-display.sh build/bin/orvel --screenshot "$out" --size 960x640 --view-type "$type" "$sample"
   echo "wrote $out"
 done
+out=docs/open-your-own-network.png
+scripts/with-display.sh build/bin/orvel --screenshot "$out" --size 960x640 data/samples/Geant2012.graphml
+echo "wrote $out"
