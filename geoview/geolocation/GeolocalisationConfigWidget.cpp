@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "geoview/geolocation/coordinateProperties.h"
 #include "orvel/core/Graph.h"
 
 const char* const viewPropertiesName[14] = {
@@ -28,22 +29,51 @@ GeolocalisationConfigWidget::GeolocalisationConfigWidget(QWidget* parent) : QWid
 }
 
 void GeolocalisationConfigWidget::setGraph(orv::Graph* graph) {
+  // The same graph again (properties were added): the choices made stay where they still can.
+  const bool sameGraph = graph && graph == shownGraph;
+  const QString address = addressPropCB->currentText(), latitude = latPropCB->currentText(),
+                longitude = lngPropCB->currentText();
+  shownGraph = graph;
   addressPropCB->clear();
   for (const std::string& name : getGraphPropertiesListAccordingToType(graph, "string"))
     addressPropCB->addItem(QString::fromStdString(name));
   latPropCB->clear();
   lngPropCB->clear();
-  for (const std::string& name : getGraphPropertiesListAccordingToType(graph, "double")) {
+  if (!sameGraph) positionsLabel->clear();
+  if (!graph) return;
+  for (const std::string& name : orv::nodeCoordinateCandidates(*graph)) {
     latPropCB->addItem(QString::fromStdString(name));
     lngPropCB->addItem(QString::fromStdString(name));
   }
+  const std::string usualAddress = orv::findAddressProperty(*graph);
+  if (!usualAddress.empty()) addressPropCB->setCurrentIndex(addressPropCB->findText(QString::fromStdString(usualAddress)));
+  const orv::CoordinateProperties found = orv::findCoordinateProperties(*graph);
+  if (found.found()) {
+    latPropCB->setCurrentIndex(latPropCB->findText(QString::fromStdString(found.latitude)));
+    lngPropCB->setCurrentIndex(lngPropCB->findText(QString::fromStdString(found.longitude)));
+  }
+  if (!sameGraph) return;
+  auto keep = [](QComboBox* list, const QString& text) {
+    const int i = list->findText(text);
+    if (i >= 0) list->setCurrentIndex(i);
+  };
+  keep(addressPropCB, address);
+  // Positions just stored in new "latitude" and "longitude" properties are the pair to offer.
+  if (!found.found()) {
+    keep(latPropCB, latitude);
+    keep(lngPropCB, longitude);
+  }
 }
 
-void GeolocalisationConfigWidget::setLatLngGeoLocMethod() {
+void GeolocalisationConfigWidget::setLatLngGeoLocMethod() { setLatLngGeoLocMethod("latitude", "longitude"); }
+
+void GeolocalisationConfigWidget::setLatLngGeoLocMethod(const std::string& latitude, const std::string& longitude) {
   latLngRB->setChecked(true);
-  latPropCB->setCurrentIndex(latPropCB->findText(QStringLiteral("latitude")));
-  lngPropCB->setCurrentIndex(lngPropCB->findText(QStringLiteral("longitude")));
+  latPropCB->setCurrentIndex(latPropCB->findText(QString::fromStdString(latitude)));
+  lngPropCB->setCurrentIndex(lngPropCB->findText(QString::fromStdString(longitude)));
 }
+
+void GeolocalisationConfigWidget::setPositionsText(const QString& text) { positionsLabel->setText(text); }
 
 bool GeolocalisationConfigWidget::geolocateByAddress() const { return addressLocRB->isChecked(); }
 

@@ -26,8 +26,16 @@ class GeolocalisationConfigWidget : public QWidget, public Ui::GeolocalisationCo
  public:
   explicit GeolocalisationConfigWidget(QWidget* parent = nullptr);
 
-  // Refills the three lists from the graph; radio buttons and check box keep their state.
+  // Refills the three lists from the graph and preselects in them the properties found by
+  // their usual names (coordinateProperties.h), else their first items; radio buttons and check
+  // box keep their state. The coordinate lists leave out properties with edge values only. For
+  // the graph shown already (its properties changed), the address chosen stays chosen, and so
+  // do the coordinates unless a pair by usual names is there to take their place.
   void setGraph(orv::Graph* graph);
+  // Selects the latitude/longitude method with the two properties named.
+  void setLatLngGeoLocMethod(const std::string& latitude, const std::string& longitude);
+  // Says how many nodes have no position (empty text: says nothing).
+  void setPositionsText(const QString& text);
   // Selects the latitude/longitude method and the properties named exactly "latitude" and
   // "longitude" (no current item where there is none).
   void setLatLngGeoLocMethod();
@@ -39,4 +47,7 @@ class GeolocalisationConfigWidget : public QWidget, public Ui::GeolocalisationCo
 
  public slots:
   void enableDisableComboBoxes();
+
+ private:
+  orv::Graph* shownGraph = nullptr;  // compared only, never used
 };

@@ -1,6 +1,7 @@
 // GoogleMapsGraphicsView::createLayoutWithLatLngs: node positions read from two double
 // properties.
 
+#include "geoview/geolocation/coordinateProperties.h"
 #include "geoview/view/GoogleMapsGraphicsView.h"
 #include "orvel/core/DoubleProperty.h"
 #include "orvel/core/Graph.h"
@@ -15,10 +16,14 @@ void GoogleMapsGraphicsView::createLayoutWithLatLngs(const std::string& latitude
   auto* latitude = dynamic_cast<DoubleProperty*>(graph->getProperty(latitudePropertyName));
   auto* longitude = dynamic_cast<DoubleProperty*>(graph->getProperty(longitudePropertyName));
   if (!latitude || !longitude) return;
-  // Every node gets an entry; one without values of its own takes the properties' defaults.
+  // A node has a position when both properties hold a value of its own for it and the two make
+  // a place on the Earth; any other node has none (it is not put at the properties' defaults).
   // Nodes come in ascending order: each entry goes at the end.
-  for (node n : graph->nodes())
-    nodeLatLng.emplace_hint(nodeLatLng.end(), n, std::make_pair(latitude->getNodeValue(n), longitude->getNodeValue(n)));
+  for (node n : graph->nodes()) {
+    if (!latitude->hasNonDefaultNodeValue(n) || !longitude->hasNonDefaultNodeValue(n)) continue;
+    const double lat = latitude->getNodeValue(n), lng = longitude->getNodeValue(n);
+    if (isPosition(lat, lng)) nodeLatLng.emplace_hint(nodeLatLng.end(), n, std::make_pair(lat, lng));
+  }
 }
 
 }  // namespace orv

@@ -1,6 +1,6 @@
 #pragma once
 // The geolocation panel's form: the method radio buttons, the property lists and the
-// "Generate Layout" button, with their object names, texts and initial states.
+// "Generate Layout" button and the count of nodes without a position, with their object names, texts and initial states.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,6 +35,7 @@ class Ui_GeolocalisationConfigWidgetData {
   QComboBox* lngPropCB;
   QHBoxLayout* horizontalLayout_4;
   QPushButton* genLayoutButton;
+  QLabel* positionsLabel;
 
   void setupUi(QWidget* form) {
     if (form->objectName().isEmpty()) form->setObjectName(QStringLiteral("GeolocalisationConfigWidgetData"));
@@ -123,6 +124,12 @@ class Ui_GeolocalisationConfigWidgetData {
     horizontalLayout_4->addWidget(genLayoutButton);
     horizontalLayout_4->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     verticalLayout->addLayout(horizontalLayout_4);
+
+    // How many nodes the last layout could not place; empty until then.
+    positionsLabel = new QLabel(form);
+    positionsLabel->setObjectName(QStringLiteral("positionsLabel"));
+    positionsLabel->setWordWrap(true);
+    verticalLayout->addWidget(positionsLabel);
 
     retranslateUi(form);
   }

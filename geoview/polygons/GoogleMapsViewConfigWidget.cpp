@@ -24,6 +24,10 @@ QString GoogleMapsViewConfigWidget::getPolyFile() const { return polyFile->text(
 bool GoogleMapsViewConfigWidget::useSharedLayout() const { return layoutCheckBox->isChecked(); }
 bool GoogleMapsViewConfigWidget::useSharedSize() const { return sizeCheckBox->isChecked(); }
 bool GoogleMapsViewConfigWidget::useSharedShape() const { return shapeCheckBox->isChecked(); }
+UnplacedNodes GoogleMapsViewConfigWidget::unplacedNodes() const {
+  const int i = unplacedNodesCB->currentIndex();
+  return i == UnplacedAtNeighbours || i == UnplacedAtZero ? UnplacedNodes(i) : UnplacedNotDrawn;
+}
 
 bool GoogleMapsViewConfigWidget::polyOptionsChanged() {
   const PolyFileType type = polyFileType();
@@ -48,6 +52,7 @@ orv::DataSet GoogleMapsViewConfigWidget::state() const {
   saved.set("useSharedLayout", layoutCheckBox->isChecked());
   saved.set("useSharedSize", sizeCheckBox->isChecked());
   saved.set("useSharedShape", shapeCheckBox->isChecked());
+  saved.set("unplacedNodes", static_cast<int>(unplacedNodes()));
   return saved;
 }
 
@@ -69,6 +74,9 @@ void GoogleMapsViewConfigWidget::setState(const orv::DataSet& saved) {
   if (saved.get("useSharedLayout", flag)) layoutCheckBox->setChecked(flag);
   if (saved.get("useSharedSize", flag)) sizeCheckBox->setChecked(flag);
   if (saved.get("useSharedShape", flag)) shapeCheckBox->setChecked(flag);
+  int unplaced = UnplacedNotDrawn;
+  saved.get("unplacedNodes", unplaced);
+  unplacedNodesCB->setCurrentIndex(unplaced == UnplacedAtNeighbours || unplaced == UnplacedAtZero ? unplaced : UnplacedNotDrawn);
 }
 
 void GoogleMapsViewConfigWidget::openCsvFileBrowser() {

@@ -10,6 +10,9 @@
 #include "orvel/core/DataSet.h"
 
 enum PolyFileType { DefaultShape = 0, CsvFile = 1, PolyFile = 2 };
+// Where a node without a position is drawn: nowhere (with its edges), at the centre of its
+// placed neighbours, or at latitude 0, longitude 0.
+enum UnplacedNodes { UnplacedNotDrawn = 0, UnplacedAtNeighbours = 1, UnplacedAtZero = 2 };
 
 class GoogleMapsViewConfigWidget : public QWidget, public Ui::GoogleMapsViewConfigWidgetData {
   Q_OBJECT
@@ -23,12 +26,14 @@ class GoogleMapsViewConfigWidget : public QWidget, public Ui::GoogleMapsViewConf
   bool useSharedLayout() const;
   bool useSharedSize() const;
   bool useSharedShape() const;
+  UnplacedNodes unplacedNodes() const;
   // Whether the source (or its file) differs from the last applied one; records the new one.
   bool polyOptionsChanged();
 
   // Keys, in order: "polyFileType" (int), "csvFileName", "polyFileName" (string),
-  // "useSharedLayout", "useSharedSize", "useSharedShape" (bool). setState handles only the keys
-  // present and leaves the last applied source alone.
+  // "useSharedLayout", "useSharedSize", "useSharedShape" (bool), "unplacedNodes" (int, an
+  // UnplacedNodes). setState handles only the keys present and leaves the last applied source
+  // alone; a state without "unplacedNodes" (saved before it existed) means "not drawn".
   orv::DataSet state() const;
   void setState(const orv::DataSet& saved);
 

@@ -3,6 +3,7 @@
 // file fields, browsers and help buttons, and "Map to polygon".
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -38,6 +39,8 @@ class Ui_GoogleMapsViewConfigWidgetData {
   QLineEdit* polyFile;
   QPushButton* polyFilePushButton;
   QPushButton* mapToPolygon;
+  QLabel* unplacedLabel;
+  QComboBox* unplacedNodesCB;
 
   void setupUi(QWidget* form) {
     if (form->objectName().isEmpty()) form->setObjectName(QStringLiteral("GoogleMapsViewConfigWidgetData"));
@@ -151,6 +154,14 @@ class Ui_GoogleMapsViewConfigWidgetData {
     mapToPolygon->setEnabled(false);
     verticalLayout_2->addWidget(mapToPolygon);
 
+    unplacedLabel = new QLabel(form);
+    unplacedLabel->setObjectName(QStringLiteral("unplacedLabel"));
+    verticalLayout_2->addWidget(unplacedLabel);
+    unplacedNodesCB = new QComboBox(form);
+    unplacedNodesCB->setObjectName(QStringLiteral("unplacedNodesCB"));
+    unplacedNodesCB->addItems({QString(), QString(), QString()});
+    verticalLayout_2->addWidget(unplacedNodesCB);
+
     verticalLayout_2->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     verticalLayout->addLayout(verticalLayout_2);
 
@@ -182,6 +193,10 @@ class Ui_GoogleMapsViewConfigWidgetData {
     polyHelpButton->setText(QString());
     polyFilePushButton->setText(tr("..."));
     mapToPolygon->setText(tr("Map to polygon"));
+    unplacedLabel->setText(tr("Nodes without a position :"));
+    unplacedNodesCB->setItemText(0, tr("not drawn"));
+    unplacedNodesCB->setItemText(1, tr("at the centre of their placed neighbours"));
+    unplacedNodesCB->setItemText(2, tr("at 0°, 0°"));
   }
 
  private:

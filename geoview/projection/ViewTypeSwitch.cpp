@@ -11,6 +11,7 @@
 #include "geoview/projection/mercator.h"
 #include "geoview/view/GoogleMapsGraphicsView.h"
 #include "geoview/view/GoogleMapsView.h"
+#include "geoview/view/drawnPositions.h"
 #include "orvel/core/Graph.h"
 #include "orvel/core/IntegerProperty.h"
 #include "orvel/core/LayoutProperty.h"
@@ -18,6 +19,8 @@
 #include "orvel/core/SizeProperty.h"
 #include "orvel/ogl/Camera.h"
 #include "orvel/ogl/GlComposite.h"
+#include "orvel/ogl/GlGraphComposite.h"
+#include "orvel/ogl/GlGraphInputData.h"
 #include "orvel/ogl/GlLayer.h"
 #include "orvel/ogl/GlMainWidget.h"
 #include "orvel/ogl/GlScene.h"
@@ -30,28 +33,6 @@ namespace {
 
 // The edge shape that draws an edge as a curve through its bends, arching over the globe.
 constexpr int globeEdgeShape = 16;
-
-// The node positions of nodeLatLng by node id, so that the passes over nodes and edges below
-// stay linear: both the table and the graph's iteration run in ascending id order.
-struct PositionTable {
-  std::vector<std::pair<double, double>> latLng;
-  std::vector<char> known;
-
-  PositionTable(const Graph& graph, const std::map<node, std::pair<double, double>>& table) {
-    unsigned size = 0;
-    for (node n : graph.nodes()) size = n.id + 1;
-    latLng.assign(size, {0.0, 0.0});
-    known.assign(size, 0);
-    for (const auto& [n, position] : table)
-      if (n.id < size) {
-        latLng[n.id] = position;
-        known[n.id] = 1;
-      }
-  }
-  bool has(node n) const { return n.id < known.size() && known[n.id]; }
-  // (0, 0) for a node without a position.
-  std::pair<double, double> at(node n) const { return has(n) ? latLng[n.id] : std::make_pair(0.0, 0.0); }
-};
 
 Coord mercatorPosition(const std::pair<double, double>& latLng) {
   return Coord(float(2.0 * latLng.second), float(latitudeToMercator(2.0 * latLng.first)), 0.f);
@@ -127,7 +108,6 @@ void GoogleMapsGraphicsView::switchViewType() {
   camera->setSceneRadius(10);
   layer->setCamera(camera);
 
-  const PositionTable positions(*graph, nodeLatLng);
   // Node sizes are the graph's own, whatever the map zoom; nothing to copy when they are drawn.
   SizeProperty* viewSize = graph->getLocalProperty<SizeProperty>("viewSize");
   if (viewSize && viewSize != geoSizes)
@@ -135,8 +115,7 @@ void GoogleMapsGraphicsView::switchViewType() {
 
   if (type != Globe) {
     // Edge bends stay as they are: those of the plane layout.
-    for (node n : graph->nodes())
-      geoLayout->setNodeValue(n, positions.has(n) ? mercatorPosition(positions.at(n)) : Coord(0.f, 0.f, 0.f));
+    layOutNodes();
     fitCameraToWebMap();
   } else {
     geoLayoutBackup = new LayoutProperty(graph, std::string(), true);
@@ -145,24 +124,7 @@ void GoogleMapsGraphicsView::switchViewType() {
     // Spheres and curved edges; they stay so when the view leaves the globe.
     geoShape->setAllNodeValue(GlyphManager::getInst().glyphId("3D - Sphere"));
     geoShape->setAllEdgeValue(globeEdgeShape);
-
-    for (node n : graph->nodes()) {
-      const auto p = positions.at(n);
-      geoLayout->setNodeValue(n, positions.has(n) ? globePosition(p.first, p.second, globeRadius) : Coord(0.f, 0.f, 0.f));
-    }
-    // Two bends a third and two thirds of the way between the ends, in latitude and longitude
-    // alike (not along a great circle), high above the sphere so that the edge arches over it.
-    constexpr double toRadians = M_PI / 180.0;
-    for (edge e : graph->edges()) {
-      const auto s = positions.at(graph->source(e)), t = positions.at(graph->target(e));
-      const double latS = s.first * toRadians, lngS = s.second * toRadians;
-      const double latT = t.first * toRadians, lngT = t.second * toRadians;
-      std::vector<Coord> bends;
-      bends.reserve(2);
-      for (int k = 1; k <= 2; ++k)
-        bends.push_back(globePositionFromRadians(latS + k * (latT - latS) / 3, lngS + k * (lngT - lngS) / 3, globeArcRadius));
-      geoLayout->setEdgeValue(e, bends);
-    }
+    layOutNodes();
 
     if (firstGlobeSwitch) {
       // The first view faces latitude 0, longitude 0, north up, from the distance that shows
@@ -187,6 +149,37 @@ void GoogleMapsGraphicsView::switchViewType() {
 
   Observable::unholdObservers();
   if (scene()) scene()->update(QRectF());
+}
+
+void GoogleMapsGraphicsView::layOutNodes() {
+  if (!graph || !view || !geoLayout) return;
+  Observable::holdObservers();
+  const DrawnPositions positions = drawnPositions(*graph, nodeLatLng, view->getUnplacedNodes());
+  if (GlGraphComposite* composite = getGlGraphComposite()) composite->getInputData()->setHiddenNodes(positions.hidden());
+  if (view->getViewType() != Globe) {
+    for (node n : graph->nodes())
+      geoLayout->setNodeValue(n, positions.has(n) ? mercatorPosition(positions.at(n)) : Coord(0.f, 0.f, 0.f));
+  } else {
+    for (node n : graph->nodes()) {
+      const auto p = positions.at(n);
+      geoLayout->setNodeValue(n, positions.has(n) ? globePosition(p.first, p.second, globeRadius) : Coord(0.f, 0.f, 0.f));
+    }
+    // Two bends a third and two thirds of the way between the ends, in latitude and longitude
+    // alike (not along a great circle), high above the sphere so that the edge arches over it.
+    constexpr double toRadians = M_PI / 180.0;
+    for (edge e : graph->edges()) {
+      const auto s = positions.at(graph->source(e)), t = positions.at(graph->target(e));
+      const double latS = s.first * toRadians, lngS = s.second * toRadians;
+      const double latT = t.first * toRadians, lngT = t.second * toRadians;
+      std::vector<Coord> bends;
+      bends.reserve(2);
+      for (int k = 1; k <= 2; ++k)
+        bends.push_back(globePositionFromRadians(latS + k * (latT - latS) / 3, lngS + k * (lngT - lngS) / 3, globeArcRadius));
+      geoLayout->setEdgeValue(e, bends);
+    }
+  }
+  Observable::unholdObservers();
+  view->reportPositions(positions.remark());
 }
 
 }  // namespace orv

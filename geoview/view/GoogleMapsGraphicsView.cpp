@@ -18,6 +18,7 @@
 #include "geoview/projection/planisphere.h"
 #include "geoview/projection/webMapViewBox.h"
 #include "geoview/view/GoogleMapsView.h"
+#include "geoview/view/drawnPositions.h"
 #include "orvel/core/Graph.h"
 #include "orvel/core/IntegerProperty.h"
 #include "orvel/core/LayoutProperty.h"
@@ -249,6 +250,12 @@ void GoogleMapsGraphicsView::forgetGraphState() {
 
 void GoogleMapsGraphicsView::setNodeLatLng(const std::map<node, std::pair<double, double>>& table) {
   nodeLatLng = table;
+  // The positions drawn come back with the layout; which nodes are drawn at all follows here.
+  if (graph && view) {
+    const DrawnPositions positions = drawnPositions(*graph, nodeLatLng, view->getUnplacedNodes());
+    if (GlGraphComposite* composite = getGlGraphComposite()) composite->getInputData()->setHiddenNodes(positions.hidden());
+    view->reportPositions(positions.remark());
+  }
 }
 
 void GoogleMapsGraphicsView::propertyDestroyed(const Observable* property) {
@@ -269,14 +276,6 @@ void GoogleMapsGraphicsView::graphDestroyed() {
   geoShape = nullptr;
   forgetGraphState();
   graph = nullptr;
-}
-
-void GoogleMapsGraphicsView::centerView() {
-  if (googleMaps->isVisible()) {
-    if (graph) googleMaps->setMapBounds(graph, nodeLatLng);
-  } else {
-    glMainWidget->centerScene();
-  }
 }
 
 template <typename P>

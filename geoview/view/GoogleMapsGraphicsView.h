@@ -69,8 +69,8 @@ class GoogleMapsGraphicsView : public QGraphicsView {
   GlComposite* getPolygonEntity() const { return polygonEntity; }
   GlSimpleEntity* getPlanisphereEntity() const { return planisphereEntity; }
   const std::map<node, std::pair<double, double>>& getNodeLatLng() const { return nodeLatLng; }
-  // Replaces the table of node positions (undo brings back an earlier one); the drawing is not
-  // moved: that is the layout's business.
+  // Replaces the table of node positions (undo brings back an earlier one) and shows exactly the
+  // nodes it places; the drawing is not moved: that is the layout's business.
   void setNodeLatLng(const std::map<node, std::pair<double, double>>& table);
   LayoutProperty* getGeoLayout() const { return geoLayout; }
   SizeProperty* getGeoSizes() const { return geoSizes; }
@@ -87,6 +87,10 @@ class GoogleMapsGraphicsView : public QGraphicsView {
 
   // Brings the scene in line with the owning view's current view type.
   void switchViewType();
+  // Puts the nodes where the current view type draws them from the position table (and, for
+  // nodes without a position, where the owning view's choice puts them), and tells the view how
+  // many have none. Cameras stay as they are.
+  void layOutNodes();
 
   // Polygon maps: the built-in world map, a tab-separated file or a .poly file. A file that
   // does not exist, cannot be read or holds no polygon ring is refused with a message, and the

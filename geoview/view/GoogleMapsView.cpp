@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGraphicsProxyWidget>
 #include <QGraphicsRectItem>
 #include <QMenu>
 #include <QPixmap>
@@ -12,6 +13,7 @@
 #include <QTimeLine>
 
 #include "geoview/geolocation/GeolocalisationConfigWidget.h"
+#include "geoview/geolocation/coordinateProperties.h"
 #include "geoview/mappage/GoogleMaps.h"
 #include "geoview/polygons/GoogleMapsViewConfigWidget.h"
 #include "geoview/view/GoogleMapsGraphicsView.h"
@@ -118,6 +120,16 @@ void GoogleMapsView::graphDeleted(Graph*) {}
 void GoogleMapsView::applySettings() {
   updateSharedProperties();
   updatePoly(false, GoogleMapsGraphicsView::PolygonLoad::UserAction);
+  const UnplacedNodes chosen = googleMapsViewConfigWidget->unplacedNodes();
+  if (chosen != unplacedNodes) {
+    unplacedNodes = chosen;
+    googleMapsGraphicsView->layOutNodes();
+  }
+}
+
+void GoogleMapsView::reportPositions(const QString& remark) {
+  if (geolocalisationConfigWidget) geolocalisationConfigWidget->setPositionsText(remark);
+  emit statusMessage(remark);
 }
 
 void GoogleMapsView::currentInteractorChanged(Interactor* interactor) {
@@ -178,9 +190,11 @@ bool GoogleMapsView::placeNodes(bool drawNow) {
     const std::string longitude = geolocalisationConfigWidget->getLongitudeGraphPropertyName();
     if (latitude != longitude) googleMapsGraphicsView->createLayoutWithLatLngs(latitude, longitude);
   }
+  // Geocoding may have made coordinate properties: the panel offers them.
+  geolocalisationConfigWidget->setGraph(graph());
   // The table only says where the nodes belong; the drawing moves when the current view type
   // lays them out again.
-  if (drawNow) googleMapsGraphicsView->switchViewType();
+  if (drawNow) googleMapsGraphicsView->layOutNodes();
   return true;
 }
 
@@ -242,10 +256,9 @@ void GoogleMapsView::setState(const DataSet& saved) {
 
   // Placing the nodes of a graph being opened is no command of the user's: it is not undone.
   // The view type switch below draws them.
-  if (g && g->existProperty("latitude") && g->existProperty("longitude") && !googleMapsGraphicsView->isGeocodingActive()) {
-    geolocalisationConfigWidget->setLatLngGeoLocMethod();
-    placeNodes(false);  // by properties: nothing here processes events
-    googleMapsGraphicsView->centerView();
+  if (g && !googleMapsGraphicsView->isGeocodingActive() && chooseGeolocation(*g, saved)) {
+    QPointer<GoogleMapsView> alive(this);
+    if (!placeNodes(false) || !alive || !googleMapsGraphicsView) return;
   }
 
   // The page and the scene get half a second, with every kind of event, to settle. The user
@@ -262,6 +275,7 @@ void GoogleMapsView::setState(const DataSet& saved) {
 
   if (savedOptions) {
     googleMapsViewConfigWidget->setState(options);
+    unplacedNodes = googleMapsViewConfigWidget->unplacedNodes();
     updatePoly(g && !googleMapsGraphicsView->getPolygonEntity(), GoogleMapsGraphicsView::PolygonLoad::Automatic);
     updateSharedProperties();
   }
@@ -272,11 +286,49 @@ void GoogleMapsView::setState(const DataSet& saved) {
   if (saved.get("viewType", type)) viewType = type;
   viewTypeChanged(viewTypeName(viewType));
 
+  // A saved state shows what was saved; anything else opens framed on the placed nodes.
   std::string cameras;
-  if (saved.get("cameras", cameras)) googleMapsGraphicsView->getGlMainWidget()->getScene()->setWithXML(cameras, g);
+  if (saved.get("cameras", cameras))
+    googleMapsGraphicsView->getGlMainWidget()->getScene()->setWithXML(cameras, g);
+  else if (g)
+    googleMapsGraphicsView->centerView();
+
+  // Asked for by whoever shows the view (a headless picture holds the view alone).
+  bool controls = true;
+  if (saved.get("controlsVisible", controls))
+    if (QGraphicsProxyWidget* proxy = googleMapsGraphicsView->getViewTypeComboBox()->graphicsProxyWidget())
+      proxy->setVisible(controls);
 
   sceneConfigWidget->setGlMainWidget(googleMapsGraphicsView->getGlMainWidget());
   registerTriggers();
+}
+
+bool GoogleMapsView::chooseGeolocation(const Graph& g, const DataSet& saved) {
+  // Asked for by whoever opens the graph (the headless program's options).
+  DataSet asked;
+  if (saved.get("geolocation", asked)) {
+    std::string latitude, longitude, address;
+    if (asked.get("address", address) && !address.empty()) {
+      geolocalisationConfigWidget->addressLocRB->setChecked(true);
+      const int i = geolocalisationConfigWidget->addressPropCB->findText(QString::fromStdString(address));
+      geolocalisationConfigWidget->addressPropCB->setCurrentIndex(i);
+      return i >= 0;
+    }
+    if (asked.get("latitude", latitude) && asked.get("longitude", longitude)) {
+      geolocalisationConfigWidget->setLatLngGeoLocMethod(latitude, longitude);
+      return geolocalisationConfigWidget->latPropCB->currentIndex() >= 0 &&
+             geolocalisationConfigWidget->lngPropCB->currentIndex() >= 0;
+    }
+  }
+  // Exactly "latitude" and "longitude", as always; else the pair found by its usual names.
+  if (g.existProperty("latitude") && g.existProperty("longitude")) {
+    geolocalisationConfigWidget->setLatLngGeoLocMethod();
+    return true;
+  }
+  const CoordinateProperties found = findCoordinateProperties(g);
+  if (!found.found()) return false;
+  geolocalisationConfigWidget->setLatLngGeoLocMethod(found.latitude, found.longitude);
+  return true;
 }
 
 void GoogleMapsView::saveStoredPolyInformations(DataSet& saved) const {

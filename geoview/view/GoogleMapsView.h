@@ -6,6 +6,7 @@
 // setupUi(); the host holds the scene view. Its state (view type, cameras, options, polygon
 // colours) is saved in the host's project through state() and setState().
 
+#include "geoview/polygons/GoogleMapsViewConfigWidget.h"
 #include "geoview/view/GoogleMapsGraphicsView.h"
 #include "orvel/gui/View.h"
 
@@ -13,7 +14,6 @@ class QAction;
 class QGraphicsRectItem;
 class QMenu;
 class GeolocalisationConfigWidget;
-class GoogleMapsViewConfigWidget;
 
 namespace orv {
 
@@ -62,6 +62,11 @@ class GoogleMapsView : public View {
   void saveStoredPolyInformations(DataSet& data) const;
   void loadStoredPolyInformations(const DataSet& data);
   MapViewType getViewType() const { return static_cast<MapViewType>(viewType); }
+  // Where nodes without a position are drawn, as last applied from the options panel.
+  UnplacedNodes getUnplacedNodes() const { return unplacedNodes; }
+  // Tells the user, in the geolocation panel and the host's status bar, how many nodes have no
+  // position (an empty text says nothing).
+  void reportPositions(const QString& remark);
   GoogleMapsGraphicsView* getGoogleMapsGraphicsView() const { return googleMapsGraphicsView; }
   GeolocalisationConfigWidget* getGeolocalisationConfigWidget() const { return geolocalisationConfigWidget; }
   GoogleMapsViewConfigWidget* getGoogleMapsViewConfigWidget() const { return googleMapsViewConfigWidget; }
@@ -97,10 +102,16 @@ class GoogleMapsView : public View {
   bool useSharedLayoutProperty = true;
   bool useSharedSizeProperty = true;
   bool useSharedShapeProperty = true;
+  UnplacedNodes unplacedNodes = UnplacedNotDrawn;
 
   // Fills the position table by the geolocation panel's method and, with drawNow, moves the
   // drawing there; false when the view was closed meanwhile.
   bool placeNodes(bool drawNow);
+  // Chooses in the geolocation panel how an opened graph is placed: as the state asks
+  // ("geolocation": "latitude" and "longitude", or "address", property names), else by
+  // properties named exactly "latitude" and "longitude", else by the pair found by its usual
+  // names. False when nothing places the graph.
+  bool chooseGeolocation(const Graph& g, const DataSet& saved);
 };
 
 }  // namespace orv

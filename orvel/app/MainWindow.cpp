@@ -116,6 +116,9 @@ MainWindow::MainWindow(const QString& viewName, QWidget* parent)
   addToolBar(Qt::TopToolBarArea, toolBar);
   connect(toolBar, &InteractorToolBar::interactorChosen, this, &MainWindow::chooseInteractor);
 
+  viewRemark = new QLabel;
+  viewRemark->setObjectName("viewRemark");
+  statusBar()->addPermanentWidget(viewRemark);
   counts = new QLabel;
   counts->setObjectName("graphCounts");
   statusBar()->addPermanentWidget(counts);
@@ -500,6 +503,7 @@ void MainWindow::attachView() {
   }
   panel->setPanels(host->panels());
   centerAction->setEnabled(true);
+  connect(host->view(), &View::statusMessage, viewRemark, &QLabel::setText);
 }
 
 void MainWindow::detachView() {
@@ -509,6 +513,7 @@ void MainWindow::detachView() {
   panel->takePanels();
   if (QGraphicsView* gv = host->graphicsView()) central->removeWidget(gv);
   central->setCurrentWidget(placeholder);
+  viewRemark->clear();
   host.reset();
   centerAction->setEnabled(false);
 }

@@ -130,6 +130,7 @@ class MainWindow : public QMainWindow {
   QLabel* noHelp = nullptr;
   InteractorToolBar* toolBar = nullptr;
   QLabel* counts = nullptr;
+  QLabel* viewRemark = nullptr;  // the shown view's standing remark
   QMenu* recentMenu = nullptr;
   QMenu* viewMenu = nullptr;
   QAction* openAction = nullptr;

@@ -134,9 +134,17 @@ void EverydayCommandsTest::aSecondGraphIsPlacedByItsOwnProperties() {
 }
 
 void EverydayCommandsTest::generateLayoutDrawsAtOnceAndIsOneUndoStep() {
-  // A network whose coordinates are "Latitude" and "Longitude", placed through the panel.
+  // A network whose coordinates have names nobody guesses, placed through the panel.
+  QTemporaryDir dir;
+  QFile source(shared("topology-zoo/Geant2012.graphml"));
+  QVERIFY(source.open(QIODevice::ReadOnly));
+  QByteArray text = source.readAll();
+  text.replace("attr.name=\"Latitude\"", "attr.name=\"Northing\"").replace("attr.name=\"Longitude\"", "attr.name=\"Easting\"");
+  QFile renamed(dir.filePath("geant.graphml"));
+  QVERIFY(renamed.open(QIODevice::WriteOnly) && renamed.write(text) == text.size());
+  renamed.close();
   Session s;
-  QVERIFY(s.open(shared("topology-zoo/Geant2012.graphml")));
+  QVERIFY(s.open(renamed.fileName()));
   QVERIFY(s.scene->getNodeLatLng().empty());
   s.recolour();
   QAction* undo = action(s, "undoAction");
@@ -148,8 +156,8 @@ void EverydayCommandsTest::generateLayoutDrawsAtOnceAndIsOneUndoStep() {
   choose(s.widget<QRadioButton>("latLngRB"));
   auto* latitude = s.widget<QComboBox>("latPropCB");
   auto* longitude = s.widget<QComboBox>("lngPropCB");
-  latitude->setCurrentIndex(latitude->findText("Latitude"));
-  longitude->setCurrentIndex(longitude->findText("Longitude"));
+  latitude->setCurrentIndex(latitude->findText("Northing"));
+  longitude->setCurrentIndex(longitude->findText("Easting"));
   QTest::mouseClick(s.widget<QPushButton>("genLayoutButton"), Qt::LeftButton);
   // No other input: what the display shows is the view drawn afresh, and that shows every node
   // where it belongs.
@@ -160,13 +168,13 @@ void EverydayCommandsTest::generateLayoutDrawsAtOnceAndIsOneUndoStep() {
   s.nodesWide(8);
   const QImage image = s.picture();
   int checked = 0;
-  const QStringList wrong = misplaced(image, places(s.graph(), "Latitude", "Longitude"),
+  const QStringList wrong = misplaced(image, places(s.graph(), "Northing", "Easting"),
                                       [&s](const Place& p) { return s.onPage(p.latitude, p.longitude); }, checked);
   QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ") + " (picture: " + keep(image, "generated") + ")"));
   QVERIFY2(checked >= 4, qPrintable(keep(image, "generated")));
   const auto placed = positions(s);
   const auto table = s.scene->getNodeLatLng();
-  QCOMPARE(table.size(), std::size_t(40));
+  QCOMPARE(table.size(), std::size_t(37));  // three nodes have no coordinates
 
   // One step: undo brings every position and the empty table back, redo the placed ones.
   QVERIFY(undo->isEnabled());

@@ -48,12 +48,12 @@ struct Session {
   orv::GoogleMapsView* view = nullptr;
   orv::GoogleMapsGraphicsView* scene = nullptr;
 
-  bool open(const QString& path, QSize size = QSize(1200, 900)) {
+  bool open(const QString& path, QSize size = QSize(1200, 900), const QString& edgesPath = QString()) {
     window = std::make_unique<MainWindow>();
     window->resize(size);
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get())) return false;
-    if (!window->openFile(path)) return false;
+    if (!window->openFile(path, edgesPath)) return false;
     view = dynamic_cast<orv::GoogleMapsView*>(window->viewHost()->view());
     scene = view ? view->getGoogleMapsGraphicsView() : nullptr;
     return scene != nullptr;

@@ -251,51 +251,49 @@ void TypicalRoadTest::polygonAndGlobeShowTheCapitals() {
 }
 
 void TypicalRoadTest::networkPlacedFromChosenProperties() {
-  // A network whose coordinates are "Latitude" and "Longitude": nothing is placed on opening.
+  // A network whose coordinates are "Latitude" and "Longitude": placed as soon as it is opened,
+  // by the pair found by its usual names, which the geolocation panel shows chosen.
   Session s;
   QVERIFY(s.open(shared("topology-zoo/Geant2012.graphml")));
   QCOMPARE(s.graph()->numberOfNodes(), 40u);
-  QVERIFY(s.scene->getNodeLatLng().empty());
-
-  // The geolocation panel: by latitude and longitude, the two properties chosen, Generate Layout.
   auto* byLatLng = s.widget<QRadioButton>("latLngRB");
   auto* latitude = s.widget<QComboBox>("latPropCB");
   auto* longitude = s.widget<QComboBox>("lngPropCB");
   QVERIFY(byLatLng && latitude && longitude);
-  QTest::mouseClick(byLatLng, Qt::LeftButton, Qt::NoModifier, QPoint(5, byLatLng->height() / 2));
   QVERIFY(byLatLng->isChecked());
-  QVERIFY2(latitude->findText("Latitude") >= 0, qPrintable(QString::number(latitude->count())));
-  latitude->setCurrentIndex(latitude->findText("Latitude"));
-  longitude->setCurrentIndex(longitude->findText("Longitude"));
-  QTest::mouseClick(s.widget<QPushButton>("genLayoutButton"), Qt::LeftButton);
-  QVERIFY(s.window->selectViewType("Satellite"));
-  orv::ViewHost::settle(300);
+  QCOMPARE(latitude->currentText(), QString("Latitude"));
+  QCOMPARE(longitude->currentText(), QString("Longitude"));
 
-  // Every node has a position; the three without coordinates take the properties' defaults,
-  // (0, 0), and the view is centred on all of them.
+  // The three nodes without coordinates have no position: not in the table, not drawn, and
+  // counted in the panel and the status bar.
   const auto& table = s.scene->getNodeLatLng();
-  QCOMPARE(table.size(), std::size_t(40));
+  QCOMPARE(table.size(), std::size_t(37));
   auto* lat = dynamic_cast<orv::DoubleProperty*>(s.graph()->getProperty("Latitude"));
   QVERIFY(lat);
-  int withoutCoordinates = 0;
-  for (const auto& [n, p] : table)
-    if (!lat->hasNonDefaultNodeValue(n)) {
-      ++withoutCoordinates;
-      QCOMPARE(p, std::make_pair(0.0, 0.0));
-    }
-  QCOMPARE(withoutCoordinates, 3);
-  QWidget* vp = s.viewport();
-  QVERIFY(QRectF(0, 0, vp->width(), vp->height()).contains(s.onPage(0, 0)));
-
-  // The placed ones are drawn over their places.
+  for (orv::node n : s.graph()->nodes()) QCOMPARE(table.count(n) == 1, lat->hasNonDefaultNodeValue(n));
+  const QString remark("3 of 40 nodes have no position and are not drawn");
+  QCOMPARE(s.widget<QLabel>("positionsLabel")->text(), remark);
+  QCOMPARE(s.widget<QLabel>("viewRemark")->text(), remark);
+  // Nothing is drawn in the Gulf of Guinea, where a node without a position used to be.
+  QVERIFY(s.window->selectViewType("Satellite"));
+  s.window->viewHost()->view()->centerView();
   s.recolour();
   s.nodesWide(7);
   const QImage image = s.picture();
+  QWidget* vp = s.viewport();
+  const QPointF nullIsland = s.onPage(0, 0);
+  if (QRectF(10, 10, vp->width() - 20, vp->height() - 20).contains(nullIsland)) {
+    QPointF found;
+    QVERIFY2(!imageprobe::blobCentre(image, nullIsland, 12, 6, magenta, found), qPrintable(keep(image, "Geant-null-island")));
+  }
+
+  // The placed ones are drawn over their places, all of them in view.
   int checked = 0;
-  const QStringList wrong = misplaced(image, places(s.graph(), "Latitude", "Longitude"),
-                                      [&s](const Place& p) { return s.onPage(p.latitude, p.longitude); }, checked);
+  const QVector<Place> all = places(s.graph(), "Latitude", "Longitude");
+  const QStringList wrong = misplaced(image, all, [&s](const Place& p) { return s.onPage(p.latitude, p.longitude); }, checked);
   QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ") + " (picture: " + keep(image, "Geant") + ")"));
   QVERIFY2(checked >= 4, qPrintable(keep(image, "Geant")));
+  for (const Place& p : all) QVERIFY2(QRectF(0, 0, vp->width(), vp->height()).contains(s.onPage(p.latitude, p.longitude)), qPrintable(p.name));
 }
 
 void TypicalRoadTest::addressesGeocodedThenSavedAndPlacedAgain() {

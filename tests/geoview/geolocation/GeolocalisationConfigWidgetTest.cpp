@@ -22,6 +22,8 @@ class GeolocalisationConfigWidgetTest : public QObject {
   void listsOfferOnlyMatchingNonRenderingProperties();
   void latLngMethodPicksExactNames_data();
   void latLngMethodPicksExactNames();
+  void usualNamesArePreselected_data();
+  void usualNamesArePreselected();
   void radioButtonsEnableTheirLists();
 };
 
@@ -56,7 +58,9 @@ void GeolocalisationConfigWidgetTest::listsOfferOnlyMatchingNonRenderingProperti
   QCOMPARE(items(panel.addressPropCB), QStringList{"address"});
   QCOMPARE(items(panel.latPropCB), (QStringList{"lng", "lat"}));
   QCOMPARE(items(panel.lngPropCB), (QStringList{"lng", "lat"}));
-  QCOMPARE(panel.getLatitudeGraphPropertyName(), std::string("lng"));  // the first item is current
+  // The pair found by its usual names is chosen, not the first items.
+  QCOMPARE(panel.getLatitudeGraphPropertyName(), std::string("lat"));
+  QCOMPARE(panel.getLongitudeGraphPropertyName(), std::string("lng"));
   QVERIFY(!panel.geolocateByAddress());  // a refill keeps the method
 
   orv::Graph empty;
@@ -87,6 +91,60 @@ void GeolocalisationConfigWidgetTest::latLngMethodPicksExactNames() {
   QVERIFY(panel.latPropCB->isEnabled());
   QCOMPARE(QString::fromStdString(panel.getLatitudeGraphPropertyName()), latitude);
   QCOMPARE(QString::fromStdString(panel.getLongitudeGraphPropertyName()), longitude);
+}
+
+void GeolocalisationConfigWidgetTest::usualNamesArePreselected_data() {
+  // Each property: "name" (a double property with a node value), "name:string", "name:int", or
+  // "name:edges" (a double property with edge values only).
+  QTest::addColumn<QStringList>("properties");
+  QTest::addColumn<QString>("latitude");
+  QTest::addColumn<QString>("longitude");
+  QTest::addColumn<QString>("address");
+  QTest::newRow("long names in capitals") << QStringList{"x", "Longitude", "Latitude"} << "Latitude" << "Longitude" << "";
+  QTest::newRow("short names") << QStringList{"lon", "lat"} << "lat" << "lon" << "";
+  QTest::newRow("lng") << QStringList{"LAT", "LNG"} << "LAT" << "LNG" << "";
+  QTest::newRow("long as a name") << QStringList{"Lat", "Long"} << "Lat" << "Long" << "";
+  QTest::newRow("full names win over short ones") << QStringList{"lat", "lon", "LATITUDE", "LONGITUDE"} << "LATITUDE"
+                                                  << "LONGITUDE" << "";
+  QTest::newRow("first of a case pair wins") << QStringList{"Latitude", "latitude", "longitude"} << "Latitude" << "longitude" << "";
+  QTest::newRow("only one of the pair") << QStringList{"Latitude", "x"} << "" << "" << "";
+  QTest::newRow("none") << QStringList{"x", "y"} << "" << "" << "";
+  QTest::newRow("edge values are no coordinates") << QStringList{"lat:edges", "Longitude", "Lat"} << "Lat" << "Longitude" << "";
+  QTest::newRow("wrong types") << QStringList{"latitude:string", "longitude:int", "lat", "lng"} << "lat" << "lng" << "";
+  QTest::newRow("address in capitals") << QStringList{"name:string", "Address:string"} << "" << "" << "Address";
+  QTest::newRow("address of another type") << QStringList{"address:int", "street:string"} << "" << "" << "street";
+  QTest::newRow("inside a longer name") << QStringList{"latitude_deg", "longitude_deg", "home address:string"} << ""
+                                        << "" << "home address";
+}
+
+void GeolocalisationConfigWidgetTest::usualNamesArePreselected() {
+  QFETCH(QStringList, properties);
+  QFETCH(QString, latitude);
+  QFETCH(QString, longitude);
+  QFETCH(QString, address);
+  orv::Graph g;
+  const orv::node n = g.addNode(), m = g.addNode();
+  const orv::edge e = g.addEdge(n, m);
+  for (const QString& spec : properties) {
+    const QString name = spec.section(':', 0, 0), kind = spec.section(':', 1);
+    if (kind == "string")
+      g.getLocalProperty<orv::StringProperty>(name.toStdString())->setNodeValue(n, "x");
+    else if (kind == "int")
+      g.getLocalProperty<orv::IntegerProperty>(name.toStdString())->setNodeValue(n, 1);
+    else if (kind == "edges")
+      g.getLocalProperty<orv::DoubleProperty>(name.toStdString())->setEdgeValue(e, 1.0);
+    else
+      g.getLocalProperty<orv::DoubleProperty>(name.toStdString())->setNodeValue(n, 1.0);
+  }
+  GeolocalisationConfigWidget panel(nullptr);
+  panel.setGraph(&g);
+  // Without a pair, the first items stay current, as before.
+  const QString firstDouble = panel.latPropCB->count() ? panel.latPropCB->itemText(0) : QString();
+  QCOMPARE(QString::fromStdString(panel.getLatitudeGraphPropertyName()), latitude.isEmpty() ? firstDouble : latitude);
+  QCOMPARE(QString::fromStdString(panel.getLongitudeGraphPropertyName()), longitude.isEmpty() ? firstDouble : longitude);
+  if (!address.isEmpty()) QCOMPARE(QString::fromStdString(panel.getAddressGraphPropertyName()), address);
+  for (const QString& spec : properties)
+    if (spec.endsWith(":edges")) QVERIFY(!items(panel.latPropCB).contains(spec.section(':', 0, 0)));
 }
 
 void GeolocalisationConfigWidgetTest::radioButtonsEnableTheirLists() {

@@ -92,9 +92,10 @@ void GoogleMapsViewConfigWidgetTest::stateRoundTripsOnANewPanel() {
   panel.csvFile->setText("/data/world.txt");
   panel.polyFile->setText(QString::fromUtf8("/data/r\u00e9gion.poly"));
   panel.shapeCheckBox->setChecked(false);
+  panel.unplacedNodesCB->setCurrentIndex(UnplacedAtNeighbours);
   const orv::DataSet state = panel.state();
   QCOMPARE(state.keys(), (std::vector<std::string>{"polyFileType", "csvFileName", "polyFileName", "useSharedLayout",
-                                                    "useSharedSize", "useSharedShape"}));
+                                                    "useSharedSize", "useSharedShape", "unplacedNodes"}));
   GoogleMapsViewConfigWidget fresh(nullptr);
   fresh.setState(state);
   QVERIFY(fresh.usePolyFile->isChecked());
@@ -103,7 +104,16 @@ void GoogleMapsViewConfigWidgetTest::stateRoundTripsOnANewPanel() {
   QCOMPARE(fresh.getPolyFile(), QString::fromUtf8("/data/r\u00e9gion.poly"));
   QVERIFY(!fresh.useSharedShape());
   QVERIFY(fresh.useSharedLayout() && fresh.useSharedSize());
+  QCOMPARE(fresh.unplacedNodes(), UnplacedAtNeighbours);
   QVERIFY(fresh.state() == state);
+  // A state saved before the choice existed means "not drawn"; so does a value out of range.
+  orv::DataSet older = state;
+  older.remove("unplacedNodes");
+  fresh.setState(older);
+  QCOMPARE(fresh.unplacedNodes(), UnplacedNotDrawn);
+  older.set("unplacedNodes", 7);
+  fresh.setState(older);
+  QCOMPARE(fresh.unplacedNodes(), UnplacedNotDrawn);
   // The restored choice still counts as not applied yet.
   QVERIFY(fresh.polyOptionsChanged());
 }

@@ -472,7 +472,7 @@ void GoogleMapsGraphicsViewTest::latLngLayout_data() {
   QTest::addColumn<QString>("latitudeName");
   QTest::addColumn<QString>("longitudeName");
   QTest::addColumn<int>("entries");
-  QTest::newRow("both present") << "lat" << "lng" << 3;
+  QTest::newRow("both present") << "lat" << "lng" << 2;
   QTest::newRow("latitude missing") << "nowhere" << "lng" << 0;
   QTest::newRow("longitude missing") << "lat" << "nowhere" << 0;
   QTest::newRow("not double properties") << "lat" << "label" << 0;
@@ -500,8 +500,8 @@ void GoogleMapsGraphicsViewTest::latLngLayout() {
   if (entries) {
     QCOMPARE(table.at(paris), std::make_pair(48.8566, 2.3522));
     QCOMPARE(table.at(sydney), std::make_pair(-33.8688, 151.209));
-    // A node without values of its own takes the defaults.
-    QCOMPARE(table.at(unknown), std::make_pair(0.0, 0.0));
+    // A node without values of its own has no position (it is not put at the defaults).
+    QVERIFY(!table.count(unknown));
   }
   scene->setGraph(nullptr);
 }

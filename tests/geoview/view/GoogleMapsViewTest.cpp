@@ -160,14 +160,13 @@ void GoogleMapsViewTest::geolocationButtonPlacesAndRecentres() {
   panel->latPropCB->setCurrentIndex(panel->latPropCB->findText("lat"));
   panel->lngPropCB->setCurrentIndex(panel->lngPropCB->findText("lng"));
   GoogleMapsGraphicsView* scene = view->getGoogleMapsGraphicsView();
-  const Coord before = scene->getGeoLayout()->getNodeValue(node(0));
   const int from = log.size();
   QTest::mouseClick(panel->genLayoutButton, Qt::LeftButton);
   QCOMPARE(scene->getNodeLatLng().size(), std::size_t(2));
   QCOMPARE(scene->getNodeLatLng().at(node(0)).first, 48.8566);
   QVERIFY(log.mid(from).contains("setMapBounds(mapBounds);"));
-  // The drawing moves to the places at once, in the Mercator plane of the web map.
-  QVERIFY(scene->getGeoLayout()->getNodeValue(node(0)) != before);
+  // The drawing is at the places at once, in the Mercator plane of the web map (the pair "lat"
+  // and "lng" placed the nodes when the graph was set already).
   QVERIFY((scene->getGeoLayout()->getNodeValue(node(0)) - Coord(2 * 2.3522f, float(latitudeToMercator(2 * 48.8566)), 0.f)).norm() < 1e-3f);
   // The same property for both coordinates computes nothing and only re-centres.
   panel->lngPropCB->setCurrentIndex(panel->lngPropCB->findText("lat"));

@@ -1,0 +1,104 @@
+#include "geoview/view/drawnPositions.h"
+
+#include <cmath>
+
+#include "orvel/core/Graph.h"
+
+namespace orv {
+
+namespace {
+
+constexpr double toRadians = M_PI / 180.0;
+
+// The centre on the sphere of some positions: their mean as unit vectors, back in degrees; the
+// first of them when the mean is too near the Earth's centre to have a direction.
+std::pair<double, double> sphericalCentre(const std::vector<std::pair<double, double>>& around) {
+  double x = 0, y = 0, z = 0;
+  for (const auto& [lat, lng] : around) {
+    const double phi = lat * toRadians, lambda = lng * toRadians;
+    x += std::cos(phi) * std::cos(lambda);
+    y += std::cos(phi) * std::sin(lambda);
+    z += std::sin(phi);
+  }
+  const double r = std::sqrt(x * x + y * y + z * z);
+  // One neighbour: exactly where it is; opposite ones: no direction to take.
+  if (around.size() == 1 || r < 1e-9 * double(around.size())) return around.front();
+  return {std::asin(std::max(-1.0, std::min(1.0, z / r))) / toRadians, std::atan2(y, x) / toRadians};
+}
+
+}  // namespace
+
+std::vector<bool> DrawnPositions::hidden() const {
+  std::vector<bool> out(drawn.size());
+  if (!unplacedAtZero)
+    for (std::size_t i = 0; i < drawn.size(); ++i) out[i] = !drawn[i];
+  return out;
+}
+
+QString DrawnPositions::remark() const {
+  if (withoutPosition == 0) return QString();
+  const unsigned notDrawn = withoutPosition - atNeighbours - atZero;
+  const QString head = withoutPosition == 1 ? QStringLiteral("1 of %1 nodes has no position").arg(nodes)
+                                            : QStringLiteral("%1 of %2 nodes have no position").arg(withoutPosition).arg(nodes);
+  if (atZero == withoutPosition) return head + QStringLiteral(" and %1 drawn at 0°, 0°").arg(withoutPosition == 1 ? "is" : "are");
+  if (notDrawn == withoutPosition) return head + QStringLiteral(" and %1 not drawn").arg(withoutPosition == 1 ? "is" : "are");
+  QString text = head + QStringLiteral(": %1 drawn at the centre of their placed neighbours").arg(atNeighbours);
+  if (notDrawn > 0) text += QStringLiteral(", %1 not drawn").arg(notDrawn);
+  return text;
+}
+
+DrawnPositions drawnPositions(const Graph& graph, const std::map<node, std::pair<double, double>>& table,
+                              UnplacedNodes choice) {
+  DrawnPositions out;
+  unsigned size = 0;
+  for (node n : graph.nodes()) {
+    size = n.id + 1;
+    ++out.nodes;
+  }
+  out.latLng.assign(size, {0.0, 0.0});
+  out.drawn.assign(size, false);
+  // The table runs in ascending id order, as the graph's iteration does.
+  for (const auto& [n, position] : table)
+    if (n.id < size && graph.isElement(n)) {
+      out.latLng[n.id] = position;
+      out.drawn[n.id] = true;
+    }
+  std::vector<node> unplaced;
+  for (node n : graph.nodes())
+    if (!out.drawn[n.id]) unplaced.push_back(n);
+  out.withoutPosition = unsigned(unplaced.size());
+
+  if (choice == UnplacedAtZero) {
+    out.unplacedAtZero = true;
+    out.atZero = out.withoutPosition;
+  } else if (choice == UnplacedAtNeighbours) {
+    std::vector<std::pair<double, double>> around;
+    std::vector<std::pair<node, std::pair<double, double>>> placedNow;
+    while (!unplaced.empty()) {
+      placedNow.clear();
+      std::vector<node> still;
+      for (node n : unplaced) {
+        around.clear();
+        for (edge e : graph.incidentEdges(n)) {
+          const node m = graph.opposite(e, n);
+          if (m != n && out.drawn[m.id]) around.push_back(out.latLng[m.id]);
+        }
+        if (around.empty())
+          still.push_back(n);
+        else
+          placedNow.emplace_back(n, sphericalCentre(around));
+      }
+      if (placedNow.empty()) break;
+      // A round sees only what earlier rounds placed.
+      for (const auto& [n, position] : placedNow) {
+        out.latLng[n.id] = position;
+        out.drawn[n.id] = true;
+      }
+      out.atNeighbours += unsigned(placedNow.size());
+      unplaced.swap(still);
+    }
+  }
+  return out;
+}
+
+}  // namespace orv
