@@ -83,9 +83,29 @@ std::pair<double, double> GoogleMaps::getCurrentMapCenter() {
 }
 
 void GoogleMaps::setMapBounds(Graph* graph, const std::map<node, std::pair<double, double>>& nodesLatLng) {
+  // The page's bounds grow point by point without ever crossing the 180th meridian, so they are
+  // the box of the points; the box's two corners give the same bounds in one call instead of
+  // one per node (the number form rounds every value alike, keeping the order of values).
   evaluate(mappage::clearBoundsStatement());
-  for (const auto& [n, latLng] : nodesLatLng)
-    if (graph && graph->isElement(n)) evaluate(mappage::pushBoundsStatement(latLng.first, latLng.second));
+  double south = 0, north = 0, west = 0, east = 0;
+  bool any = false;
+  for (const auto& [n, latLng] : nodesLatLng) {
+    if (!graph || !graph->isElement(n)) continue;
+    if (!any) {
+      south = north = latLng.first;
+      west = east = latLng.second;
+      any = true;
+      continue;
+    }
+    south = std::min(south, latLng.first);
+    north = std::max(north, latLng.first);
+    west = std::min(west, latLng.second);
+    east = std::max(east, latLng.second);
+  }
+  if (any) {
+    evaluate(mappage::pushBoundsStatement(south, west));
+    if (south != north || west != east) evaluate(mappage::pushBoundsStatement(north, east));
+  }
   if (!nodesLatLng.empty()) evaluate(mappage::applyBoundsStatement());
 }
 

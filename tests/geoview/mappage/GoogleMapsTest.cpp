@@ -2,6 +2,8 @@
 #include <QWebFrame>
 #include <QtTest>
 #include <cmath>
+#include <cstdlib>
+#include <map>
 
 #include "geoview/mappage/GoogleMaps.h"
 #include "geoview/mappage/MapPageProtocol.h"
@@ -40,6 +42,8 @@ class GoogleMapsTest : public QObject {
   void zoomIsClampedOnSetAndWheel();
   void dragPansByThePointerDisplacement();
   void boundsFitTheGraphsNodes();
+  void boxGivesTheBoundsOfEveryNode_data();
+  void boxGivesTheBoundsOfEveryNode();
   void boundsFromTwoCorners();
   void worldWidthAddsOne();
   void conversionsAgreeWithWebMercator_data();
@@ -154,13 +158,50 @@ void GoogleMapsTest::boundsFitTheGraphsNodes() {
 
   from = log.size();
   maps->setMapBounds(&g, {{cairo, {30.0444, 31.2357}}, {paris, {48.856614, 2.352222}}, {stranger, {0.0, 0.0}}});
+  // One call with the box's two corners, whatever the number of nodes.
   QCOMPARE(statementsSince(log, from),
-           (QStringList{"mapBounds = [];", "mapBounds.push(new google.maps.LatLng(48.8566, 2.35222));",
-                        "mapBounds.push(new google.maps.LatLng(30.0444, 31.2357));", "setMapBounds(mapBounds);"}));
+           (QStringList{"mapBounds = [];", "mapBounds.push(new google.maps.LatLng(30.0444, 2.35222));",
+                        "mapBounds.push(new google.maps.LatLng(48.8566, 31.2357));", "setMapBounds(mapBounds);"}));
   const auto sw = maps->getMapCurrentSouthWestLatLng();
   const auto ne = maps->getMapCurrentNorthEastLatLng();
   QVERIFY(sw.first <= 30.0444 && ne.first >= 48.8566);
   QVERIFY(sw.second <= 2.35222 && ne.second >= 31.2357);
+}
+
+void GoogleMapsTest::boxGivesTheBoundsOfEveryNode_data() {
+  QTest::addColumn<QVector<QPointF>>("places");  // x latitude, y longitude
+  QTest::newRow("one node") << QVector<QPointF>{{48.8566, 2.3522}};
+  QTest::newRow("two nodes") << QVector<QPointF>{{48.8566, 2.3522}, {30.0444, 31.2357}};
+  QTest::newRow("both sides of 180") << QVector<QPointF>{{-17.7134, 178.065}, {-13.8333, -171.75}, {21.3069, -157.858}};
+  QTest::newRow("on 180 and -180") << QVector<QPointF>{{10, 180}, {-10, -180}, {0, 179.5}};
+  QTest::newRow("near the poles") << QVector<QPointF>{{89.9, 0}, {-89.9, 10}, {85.05, -30}};
+  QTest::newRow("many digits") << QVector<QPointF>{{40.416500091552734, -3.7025999999999999}, {40.4165, -3.70260000001}};
+  QVector<QPointF> world;
+  std::srand(7);
+  for (int i = 0; i < 300; ++i)
+    world.push_back({std::rand() % 17000 / 100.0 - 85.0, std::rand() % 36000 / 100.0 - 180.0});
+  QTest::newRow("300 random places") << world;
+}
+
+void GoogleMapsTest::boxGivesTheBoundsOfEveryNode() {
+  QFETCH(QVector<QPointF>, places);
+  waitForMap(*maps);
+  orv::Graph g;
+  std::map<orv::node, std::pair<double, double>> table;
+  for (const QPointF& p : places) table[g.addNode()] = {p.x(), p.y()};
+  // The page's bounds after one push per node, as the map used to be fitted...
+  QWebFrame* frame = maps->page()->mainFrame();
+  frame->evaluateJavaScript(orv::mappage::clearBoundsStatement());
+  for (const auto& [n, p] : table) frame->evaluateJavaScript(orv::mappage::pushBoundsStatement(p.first, p.second));
+  frame->evaluateJavaScript(orv::mappage::applyBoundsStatement());
+  const QString perNode = frame->evaluateJavaScript("map.getBounds().toString() + ' ' + map.getZoom()").toString();
+  // ...and after the box's corners.
+  maps->setMapCenter(0, 0);
+  maps->setCurrentZoom(3);
+  maps->setMapBounds(&g, table);
+  const QString corners = frame->evaluateJavaScript("map.getBounds().toString() + ' ' + map.getZoom()").toString();
+  QVERIFY(!perNode.isEmpty());
+  QCOMPARE(corners, perNode);
 }
 
 void GoogleMapsTest::boundsFromTwoCorners() {
