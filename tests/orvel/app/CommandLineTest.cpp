@@ -125,6 +125,8 @@ void CommandLineTest::refusesWithAClearMessage_data() {
                             << asIs;
   QTest::newRow("bad map host") << shot({"--map-host", "no host!", capitals}) << 2
                                 << QStringList{"--map-host", "\"no host!\""} << asIs;
+  QTest::newRow("bad tile delay") << shot({"--map-tile-delay", "-5", capitals}) << 2
+                                  << QStringList{"--map-tile-delay", "\"-5\""} << asIs;
   QTest::newRow("screenshot without a file") << shot({}) << 2 << QStringList{"--screenshot needs a FILE"} << asIs;
   QTest::newRow("size without screenshot") << QStringList{"--size", "10x10", capitals} << 2
                                            << QStringList{"--size is an option of --screenshot"} << asIs;
