@@ -228,16 +228,21 @@ void HeadlessTest::warnsInsteadOfShowingABox() {
 void HeadlessTest::framesTheDataInEveryViewType_data() {
   QTest::addColumn<QString>("type");
   QTest::addColumn<int>("visible");  // capitals at least seen: the globe hides those behind others
-  QTest::newRow("RoadMap") << "RoadMap" << 40;
-  QTest::newRow("Polygon") << "Polygon" << 40;
-  QTest::newRow("Globe") << "globe" << 20;
+  // The share of the picture's width or height that the nodes' box takes at least: the globe
+  // is seen whole, Europe on a part of its face.
+  QTest::addColumn<double>("fill");
+  QTest::newRow("RoadMap") << "RoadMap" << 40 << 0.4;
+  QTest::newRow("Polygon") << "Polygon" << 40 << 0.4;
+  QTest::newRow("Globe") << "globe" << 20 << 0.15;
 }
 
 void HeadlessTest::framesTheDataInEveryViewType() {
-  // The capitals, from Reykjavik to Nicosia and up to Longyearbyen, fill most of the picture
-  // around its middle: no corner of the world left empty around a small Europe.
+  // The capitals, from Reykjavik to Nicosia and up to Longyearbyen, around the picture's
+  // middle; on the maps they fill most of it, no corner of the world left empty around a small
+  // Europe; the globe turns Europe to the eye.
   QFETCH(QString, type);
   QFETCH(int, visible);
+  QFETCH(double, fill);
   QVERIFY(dir.isValid());
   const QString out = dir.filePath("framed-" + type + ".png");
   const Run run = runOrvel({"--screenshot", out, "--size", "800x600", "--view-type", type,
@@ -250,7 +255,7 @@ void HeadlessTest::framesTheDataInEveryViewType() {
   const QVector<QPointF> blobs = nodeBlobs(image);
   QVERIFY2(blobs.size() >= visible, qPrintable(QString("%1 groups of node pixels (%2)").arg(blobs.size()).arg(out)));
   const QRectF box = boxOf(blobs);
-  QVERIFY2(box.width() > image.width() * 0.4 || box.height() > image.height() * 0.4,
+  QVERIFY2(box.width() > image.width() * fill || box.height() > image.height() * fill,
            qPrintable(QString("the nodes span %1 x %2 pixels (%3)").arg(box.width()).arg(box.height()).arg(out)));
   // Centred: the middle of the nodes' box within a sixth of the picture from its middle.
   QVERIFY2(std::abs(box.center().x() - image.width() / 2.0) < image.width() / 6.0 &&
