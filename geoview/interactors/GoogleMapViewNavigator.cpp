@@ -3,12 +3,15 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWebFrame>
+#include <QWebPage>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "geoview/mappage/GoogleMaps.h"
+#include "geoview/mappage/MapPageProtocol.h"
 #include "geoview/view/GoogleMapsGraphicsView.h"
 #include "geoview/view/GoogleMapsView.h"
 #include "orvel/ogl/Camera.h"
@@ -57,6 +60,15 @@ void turnCamera(orv::GlMainWidget* widget, float dTheta, float dPhi) {
 
 void repaint(orv::GoogleMapsView* view) { view->draw(nullptr); }
 
+// The page lays out its moved map from a timer of its own and asks for a repaint only then, after
+// the repaint that the pan itself asked for, so that each move of a drag painted the view twice.
+// Laying the page out at once brings both requests into one repaint.
+void panWithPointer(orv::GoogleMaps* maps, QMouseEvent* event) {
+  QCoreApplication::sendEvent(maps, event);
+  if (event->buttons() != Qt::NoButton && maps->isPageInitialized())
+    maps->page()->mainFrame()->evaluateJavaScript(orv::mappage::layoutNowStatement());
+}
+
 }  // namespace
 
 void trans(orv::Coord& eye, orv::Coord& upTip, float dTheta, float dPhi) {
@@ -103,7 +115,12 @@ bool GoogleMapViewNavigator::eventFilter(QObject* watched, QEvent* event) {
   if (view->getViewType() <= orv::Hybrid) {
     if (isMouseOrWheel(event)) {
       orv::GoogleMapsGraphicsView* scene = view->getGoogleMapsGraphicsView();
-      if (orv::GoogleMaps* maps = scene ? scene->getGoogleMaps() : nullptr) QCoreApplication::sendEvent(maps, event);
+      if (orv::GoogleMaps* maps = scene ? scene->getGoogleMaps() : nullptr) {
+        if (event->type() == QEvent::MouseMove)
+          panWithPointer(maps, static_cast<QMouseEvent*>(event));
+        else
+          QCoreApplication::sendEvent(maps, event);
+      }
     }
     return false;
   }

@@ -86,6 +86,7 @@ QString pushBoundsStatement(double latitude, double longitude) {
 }
 QString applyBoundsStatement() { return QStringLiteral("setMapBounds(mapBounds);"); }
 QString panByStatement(int dx, int dy) { return QString("map.panBy(%1, %2);").arg(integer(dx), integer(dy)); }
+QString layoutNowStatement() { return QStringLiteral("document.documentElement.offsetWidth;"); }
 QString southWestStatement() { return QStringLiteral("map.getBounds().getSouthWest().toString();"); }
 QString northEastStatement() { return QStringLiteral("map.getBounds().getNorthEast().toString();"); }
 QString switchToSatelliteStatement() { return QStringLiteral("switchToSatelliteView()"); }

@@ -56,6 +56,9 @@ QString clearBoundsStatement();
 QString pushBoundsStatement(double latitude, double longitude);
 QString applyBoundsStatement();
 QString panByStatement(int dx, int dy);
+// Reads a layout figure of the page, which makes it lay out what the statements before changed at
+// once, instead of from a timer of its own.
+QString layoutNowStatement();
 QString southWestStatement();
 QString northEastStatement();
 QString switchToSatelliteStatement();

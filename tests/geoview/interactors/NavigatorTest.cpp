@@ -38,6 +38,8 @@ class NavigatorTest : public QObject {
   void webMapTypesPassMouseAndWheelToThePage();
   void webMapTypesLeaveKeysAlone();
   void draggingTheMapMovesTheGraphWithIt();
+  void eachMoveOfADragPaintsTheViewOnce_data();
+  void eachMoveOfADragPaintsTheViewOnce();
   void pressesThatStartNothing_data();
   void pressesThatStartNothing();
   void leftDragTurnsAboutTheOrigin_data();
@@ -170,6 +172,63 @@ void NavigatorTest::draggingTheMapMovesTheGraphWithIt() {
     COMPARE_FUZZY(f->screenOf(n).x(), onMap(n).x(), 1.0);
     COMPARE_FUZZY(f->screenOf(n).y(), onMap(n).y(), 1.0);
   }
+}
+
+namespace {
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+}  // namespace
+
+void NavigatorTest::eachMoveOfADragPaintsTheViewOnce_data() {
+  QTest::addColumn<QString>("type");
+  QTest::newRow("RoadMap") << "RoadMap";
+  QTest::newRow("Satellite") << "Satellite";
+  QTest::newRow("Polygon") << "Polygon";
+  QTest::newRow("Globe") << "Globe";
+}
+
+// A drag as the user does it, on the graphics view's viewport: every move repaints the view, and
+// once, whatever the page and the GL drawing ask for on the way.
+void NavigatorTest::eachMoveOfADragPaintsTheViewOnce() {
+  QFETCH(QString, type);
+  f->setType(type.toLatin1().constData());
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
+  QWidget* vp = f->viewport();
+  PaintCounter counter;
+  vp->installEventFilter(&counter);
+  const QPoint from(400, 300);
+  auto moveTo = [&](const QPoint& p) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(vp->mapToGlobal(p)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &move);
+  };
+  // Back and forth between two places: once the page has the tiles of both, a move needs none.
+  const QPoint there = from + QPoint(-12, 8);
+  QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, from);
+  moveTo(there);
+  moveTo(from);
+  QTRY_VERIFY(f->maps()->tilesLoaded());
+  QTest::qWait(300);
+  QList<int> paints;
+  for (int k = 1; k <= 6; ++k) {
+    counter.paints = 0;
+    moveTo(k % 2 ? there : from);
+    // Everything the move asked for, drawn.
+    QTest::qWait(100);
+    paints << counter.paints;
+  }
+  QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, from);
+  vp->removeEventFilter(&counter);
+  f->settle();
+  QCOMPARE(paints, QList<int>({1, 1, 1, 1, 1, 1}));
 }
 
 void NavigatorTest::webMapTypesLeaveKeysAlone() {
