@@ -16,6 +16,8 @@
 #include "orvel/app/Plugins.h"
 #include "orvel/app/ViewHost.h"
 #include "orvel/core/DataSet.h"
+#include "orvel/core/Graph.h"
+#include "orvel/core/PropertyInterface.h"
 #include "orvel/gui/View.h"
 #include "orvel/gui/userMessages.h"
 #include "orvel/ogl/GlComplexPolygon.h"
@@ -55,6 +57,31 @@ QString outputPathProblem(const QString& path) {
   if (!probe.open())
     return whole + QStringLiteral(": the picture cannot be written: the folder %1 cannot be written to (%2).")
                        .arg(folder, probe.errorString());
+  return QString();
+}
+
+// Why the properties the command line names cannot place the graph's nodes; empty when they
+// can: the coordinates are double properties, the address a string property.
+QString placementProblem(const CommandLineOptions& options, const Graph& graph) {
+  struct Named {
+    const char* option;
+    QString name;
+    const char* type;
+    const char* use;
+  };
+  const Named named[] = {{"latitude", options.latitude, "double", "give latitudes"},
+                         {"longitude", options.longitude, "double", "give longitudes"},
+                         {"address", options.address, "string", "be geocoded"}};
+  for (const Named& n : named) {
+    if (n.name.isEmpty()) continue;
+    const PropertyInterface* p = graph.getProperty(n.name.toStdString());
+    if (!p)
+      return QStringLiteral("the graph has no property \"%1\" (--%2).").arg(n.name, QLatin1String(n.option));
+    if (p->getTypename() != n.type)
+      return QStringLiteral("the property \"%1\" holds %2 values, not %3 ones: it cannot %4 (--%5).")
+          .arg(n.name, QString::fromStdString(p->getTypename()), QLatin1String(n.type), QLatin1String(n.use),
+               QLatin1String(n.option));
+  }
   return QString();
 }
 
@@ -124,6 +151,10 @@ int runScreenshot(const CommandLineOptions& options, const QStringList& pluginFo
     return 1;
   }
   for (const QString& w : opened.warnings) say(QStringLiteral("warning: ") + w);
+  if (const QString problem = placementProblem(options, *opened.graph); !problem.isEmpty()) {
+    say(nameOf(options.file) + QStringLiteral(": ") + problem);
+    return 1;
+  }
 
   const QStringList views = viewPluginNames();
   QString viewName = options.viewName;

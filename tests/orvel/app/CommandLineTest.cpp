@@ -144,6 +144,17 @@ void CommandLineTest::refusesWithAClearMessage_data() {
       << QStringList{"--address and --latitude/--longitude are two ways"} << asIs;
   QTest::newRow("empty property name") << shot({"--address", " ", capitals}) << 2
                                        << QStringList{"--address needs a property name"} << asIs;
+  QTest::newRow("coordinate property missing")
+      << shot({"--latitude", "nowhere", "--longitude", "longitude", capitals}) << 1
+      << QStringList{"orvel: european-capitals.graphml: the graph has no property \"nowhere\" (--latitude)."} << asIs;
+  QTest::newRow("coordinates in text")
+      << shot({"--latitude", "latitude", "--longitude", "name", capitals}) << 1
+      << QStringList{"the property \"name\" holds string values, not double ones: it cannot give longitudes (--longitude)."}
+      << asIs;
+  QTest::newRow("address in numbers")
+      << shot({"--address", "population", capitals}) << 1
+      << QStringList{"the property \"population\" holds int values, not string ones: it cannot be geocoded (--address)."}
+      << asIs;
   QTest::newRow("latitude without screenshot") << QStringList{"--latitude", "a", "--longitude", "b", capitals} << 2
                                                << QStringList{"--latitude is an option of --screenshot"} << asIs;
   QTest::newRow("with-controls without screenshot") << QStringList{"--with-controls", capitals} << 2
