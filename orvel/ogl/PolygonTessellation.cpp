@@ -9,6 +9,8 @@
 
 #include <GL/glu.h>
 
+#include "orvel/ogl/EarTriangulator.h"
+
 #include <array>
 #include <deque>
 #include <new>
@@ -145,6 +147,12 @@ void PolygonTessellation::waitForAll() { pool()->waitForDone(); }
 std::size_t PolygonTessellation::runCount() { return runs.load(); }
 
 std::vector<float> PolygonTessellation::tessellate(const Rings& rings) {
+  std::vector<float> triangles;
+  if (earClipRings(rings, triangles)) return triangles;
+  return tessellateGeneral(rings);
+}
+
+std::vector<float> PolygonTessellation::tessellateGeneral(const Rings& rings) {
   std::vector<float> triangles;
   // The tessellator keeps pointers to the points until the polygon ends: no reallocation.
   std::vector<std::array<double, 3>> points;

@@ -31,8 +31,8 @@ std::vector<Coord> square(float x0, float y0, float x1, float y1) {
   return {Coord(x0, y0, 0.f), Coord(x1, y0, 0.f), Coord(x1, y1, 0.f), Coord(x0, y1, 0.f)};
 }
 
-// A star of 2,000 spikes about (200, 150), between radius 60 and 120: 200,000 points whose
-// tessellation takes a second or more. Its 4,000 edges cover the ring between the two radii.
+// A star of 2,000 spikes about (200, 150), between radius 60 and 120: 200,000 points. Its 4,000
+// edges cover the ring between the two radii.
 std::vector<Coord> spikyRing(int points = 200000, int spikes = 2000) {
   std::vector<Coord> ring;
   ring.reserve(std::size_t(points));
@@ -43,6 +43,10 @@ std::vector<Coord> spikyRing(int points = 200000, int spikes = 2000) {
   }
   return ring;
 }
+
+// The star and a small square over the tip of its first spike, at (320, 150): rings that cross,
+// whose fill goes through the general tessellator and takes a second or more.
+Rings slowRings() { return {spikyRing(), square(316, 146, 324, 154)}; }
 
 // A 400 by 300 widget showing the plane one world unit a pixel, world y up.
 struct Fixture {
@@ -85,7 +89,7 @@ void GlComplexPolygonTest::largeRingShowsItsOutlineUntilFilled() {
   QFETCH(bool, outlined);
   QFETCH(Color, lines);
   Fixture f;
-  auto* polygon = new orv::GlComplexPolygon({spikyRing()}, blue, black);
+  auto* polygon = new orv::GlComplexPolygon(slowRings(), blue, black);
   polygon->setOutlineMode(outlined);
   f.layer->addGlEntity(polygon, "star");
 
@@ -186,7 +190,7 @@ void GlComplexPolygonTest::goesAwayOrChangesWhileTessellating() {
   QFETCH(bool, change);
   Fixture f;
   QSignalSpy drawn(&f.widget, &orv::GlMainWidget::viewDrawn);
-  auto* polygon = new orv::GlComplexPolygon({large ? spikyRing() : square(20, 20, 120, 120)}, blue, black);
+  auto* polygon = new orv::GlComplexPolygon(large ? slowRings() : Rings{square(20, 20, 120, 120)}, blue, black);
   f.layer->addGlEntity(polygon, "polygon");
   f.picture();
   if (resultPosted) orv::GlComplexPolygon::waitForTessellations();  // the news is queued, not delivered
