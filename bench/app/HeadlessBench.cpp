@@ -2,11 +2,15 @@
 // `orvel --screenshot` takes it, phase by phase: the view built (its page starts), the graph
 // and the state given (the view's own waits), the wait for the picture, the grab. The wait for
 // the tiles and the drawing is measured against the fixed 1500 ms wait that pictures used to
-// get, in runs of the same program taken in turn. Needs a display.
+// get, in runs of the same program taken in turn. Then the whole `orvel --screenshot` process,
+// as a batch job sees it, against the same process given that fixed wait on top (--wait-ms
+// 1500). Needs a display.
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGraphicsView>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
@@ -68,6 +72,24 @@ bool takePicture(Graph* graph, bool fixedWait, Phases& phases) {
   return !picture.isNull();
 }
 
+// Milliseconds the program takes to write the picture; negative when it fails.
+double runProgram(const QStringList& extra, const QString& file) {
+  QTemporaryDir dir;
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_CONFIG_HOME", dir.path());
+  process.setProcessEnvironment(env);
+  QElapsedTimer clock;
+  clock.start();
+  process.start(QStringLiteral(ORVEL_BIN_DIR "/orvel"),
+                QStringList{"--screenshot", dir.filePath("picture.png"), "--size", "1024x768"} + extra + QStringList{file});
+  if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    std::fprintf(stderr, "orvel failed: %s\n", process.readAllStandardError().constData());
+    return -1;
+  }
+  return clock.nsecsElapsed() / 1e6;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,5 +129,15 @@ int main(int argc, char** argv) {
   std::printf("grab                               %7.1f ms\n", med(settled, &Phases::grab));
   std::printf("whole picture                      %7.1f ms   (with the fixed wait: %.1f ms, ratio %.2f)\n", total(settled),
               total(fixed), total(settled) / total(fixed));
+  std::vector<double> program, programFixed;
+  for (int i = 0; i < runs; ++i) {
+    program.push_back(runProgram({}, file));
+    programFixed.push_back(runProgram({"--wait-ms", QString::number(fixedWaitMs)}, file));
+    if (program.back() < 0 || programFixed.back() < 0) return 1;
+  }
+  std::printf("orvel --screenshot, whole process  %7.1f ms   (with --wait-ms %d: %.1f ms, ratio %.2f)\n", median(program),
+              fixedWaitMs, median(programFixed), median(program) / median(programFixed));
+  std::printf("of which fixed by the view: its page starts 1500 ms after it is built, and each of its two\n"
+              "state settings (the graph set, the state given) waits 500 ms\n");
   return 0;
 }
