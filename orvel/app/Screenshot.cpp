@@ -188,6 +188,7 @@ int runScreenshot(const CommandLineOptions& options, const QStringList& pluginFo
   }
 
   QString error;
+  QString remark;  // outlives the view, which may speak until it is gone
   std::unique_ptr<ViewHost> host = ViewHost::create(viewName, error);
   if (!host) {
     say(error);
@@ -208,6 +209,9 @@ int runScreenshot(const CommandLineOptions& options, const QStringList& pluginFo
   while ((!shown->windowHandle() || !shown->windowHandle()->isExposed()) && exposed.elapsed() < 5000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 
+  // What a window would show in its status bar ("3 of 40 nodes have no position ...") is said
+  // once, as it stands when the picture is taken.
+  QObject::connect(host->view(), &View::statusMessage, [&remark](const QString& text) { remark = text; });
   host->setGraph(opened.graph.get());
   host->setState(pictureState(options, saved ? &saved->state : nullptr));
   if (!options.viewType.isEmpty() && !host->selectViewType(options.viewType)) {
@@ -227,6 +231,8 @@ int runScreenshot(const CommandLineOptions& options, const QStringList& pluginFo
   ViewHost::settle(options.waitMs);
   // Large polygons are filled in the background: the picture shows them finished.
   GlComplexPolygon::waitForTessellations();
+
+  if (!remark.isEmpty()) say(nameOf(options.file) + QStringLiteral(": ") + remark);
 
   QImage picture = host->grab();
   if (!picture.isNull() && picture.size() != options.size)

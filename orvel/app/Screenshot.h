@@ -18,7 +18,8 @@ struct CommandLineOptions;
 // the file (a project's) with the command line's keys over it: "geolocation" (a DataSet of
 // "latitude" and "longitude", or "address", property names) when the nodes are to be placed so,
 // and "controlsVisible". The picture is taken once the view's drawing is settled (its map's
-// tiles in, its fills done), after options.waitMs more. No message box is shown: the view's warnings and errors are printed on
+// tiles in, its fills done), after options.waitMs more; the view's standing remark for a status
+// bar, if any, is then printed ("orvel: <file>: 3 of 40 nodes have no position ..."). No message box is shown: the view's warnings and errors are printed on
 // standard error ("orvel: <file>: <problem>") and the run goes on. Returns the process's exit
 // status: 0 once the picture is written (warnings or not), 1 with a message on standard error
 // otherwise.

@@ -125,6 +125,7 @@ class HeadlessTest : public QObject {
   void warnsInsteadOfShowingABox();
   void framesTheDataInEveryViewType_data();
   void framesTheDataInEveryViewType();
+  void opensARealNetworkWithNoOption();
   void placesByTheNamedProperties();
   void placesByGeocodedAddresses();
 
@@ -261,6 +262,27 @@ void HeadlessTest::framesTheDataInEveryViewType() {
   QVERIFY2(std::abs(box.center().x() - image.width() / 2.0) < image.width() / 6.0 &&
                std::abs(box.center().y() - image.height() / 2.0) < image.height() / 6.0,
            qPrintable(QString("the nodes' box is centred at (%1, %2) (%3)").arg(box.center().x()).arg(box.center().y()).arg(out)));
+}
+
+void HeadlessTest::opensARealNetworkWithNoOption() {
+  // A Topology Zoo file as it is published: "Latitude" and "Longitude", three nodes without
+  // them. The picture shows the 37 placed nodes framed, and the run says what it left out.
+  QVERIFY(dir.isValid());
+  const QString out = dir.filePath("geant.png");
+  const Run run = runOrvel({"--screenshot", out, "--size", "960x640", QStringLiteral(ORVEL_SOURCE_DIR "/data/samples/Geant2012.graphml")},
+                           dir.path());
+  QVERIFY2(run.ok, qPrintable(run.err));
+  QVERIFY2(run.err.contains("orvel: Geant2012.graphml: 3 of 40 nodes have no position and are not drawn\n"),
+           qPrintable(run.err));
+  QImage image;
+  QVERIFY(image.load(out, "PNG"));
+  image = image.convertToFormat(QImage::Format_RGB32);
+  const QVector<QPointF> blobs = nodeBlobs(image);
+  // Some nodes of one city touch: fewer groups than nodes, but most of them apart.
+  QVERIFY2(blobs.size() >= 30 && blobs.size() <= 37, qPrintable(QString("%1 groups of node pixels (%2)").arg(blobs.size()).arg(out)));
+  const QRectF box = boxOf(blobs);
+  QVERIFY2(box.width() > image.width() * 0.6 || box.height() > image.height() * 0.6,
+           qPrintable(QString("the nodes span %1 x %2 pixels (%3)").arg(box.width()).arg(box.height()).arg(out)));
 }
 
 void HeadlessTest::placesByTheNamedProperties() {
