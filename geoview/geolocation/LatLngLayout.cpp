@@ -11,11 +11,15 @@ namespace orv {
 void GoogleMapsGraphicsView::createLayoutWithLatLngs(const std::string& latitudePropertyName,
                                                      const std::string& longitudePropertyName) {
   nodeLatLng.clear();
+  latitudeProperty.clear();
+  longitudeProperty.clear();
   if (!graph || !graph->existProperty(latitudePropertyName) || !graph->existProperty(longitudePropertyName)) return;
   // Properties of these names that are not double properties give no positions.
   auto* latitude = dynamic_cast<DoubleProperty*>(graph->getProperty(latitudePropertyName));
   auto* longitude = dynamic_cast<DoubleProperty*>(graph->getProperty(longitudePropertyName));
   if (!latitude || !longitude) return;
+  latitudeProperty = latitudePropertyName;
+  longitudeProperty = longitudePropertyName;
   // A node has a position when both properties hold a value of its own for it and the two make
   // a place on the Earth; any other node has none (it is not put at the properties' defaults).
   // Nodes come in ascending order: each entry goes at the end.

@@ -153,6 +153,7 @@ void GoogleMapsGraphicsView::switchViewType() {
 
 void GoogleMapsGraphicsView::layOutNodes() {
   if (!graph || !view || !geoLayout) return;
+  LayingOut own(this);
   Observable::holdObservers();
   const DrawnPositions positions = drawnPositions(*graph, nodeLatLng, view->getUnplacedNodes());
   if (GlGraphComposite* composite = getGlGraphComposite()) composite->getInputData()->setHiddenNodes(positions.hidden());

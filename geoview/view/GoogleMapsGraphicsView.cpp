@@ -13,12 +13,15 @@
 #include <vector>
 
 #include "geoview/geolocation/AddressSelectionDialog.h"
+#include "geoview/geolocation/coordinateProperties.h"
 #include "geoview/geolocation/ProgressWidgetGraphicsProxy.h"
 #include "geoview/mappage/GoogleMaps.h"
 #include "geoview/projection/planisphere.h"
 #include "geoview/projection/webMapViewBox.h"
 #include "geoview/view/GoogleMapsView.h"
+#include "geoview/view/GeographicEdits.h"
 #include "geoview/view/drawnPositions.h"
+#include "orvel/core/DoubleProperty.h"
 #include "orvel/core/Graph.h"
 #include "orvel/core/IntegerProperty.h"
 #include "orvel/core/LayoutProperty.h"
@@ -98,7 +101,7 @@ struct GoogleMapsGraphicsView::RunLifeline {
 
 GoogleMapsGraphicsView::GoogleMapsGraphicsView(GoogleMapsView* v, QGraphicsScene* graphicsScene, QWidget* parent)
     : QGraphicsView(graphicsScene, parent), view(v), globeCameraBackup(nullptr, true),
-      graphWatch(std::make_unique<GraphWatch>(this)) {
+      geographicEdits(std::make_unique<GeographicEdits>(this)), graphWatch(std::make_unique<GraphWatch>(this)) {
   if (!scene()) setScene(new QGraphicsScene());
   QGraphicsScene* items = scene();
 
@@ -161,6 +164,7 @@ GoogleMapsGraphicsView::~GoogleMapsGraphicsView() {
     geocodingStopRequested = true;
   }
   cleanup();
+  geographicEdits.reset();
   graphWatch.reset();
   // The item draws the GL widget and filters its events: it goes first.
   delete glWidgetItem;
@@ -188,7 +192,10 @@ bool GoogleMapsGraphicsView::ownedByGraph(const PropertyInterface* p) const {
   return p && graph && !p->getName().empty() && graph->getProperty(p->getName()) == p;
 }
 
-void GoogleMapsGraphicsView::watchGraph() { graphWatch->follow(graph, {geoLayout, geoSizes, geoShape}); }
+void GoogleMapsGraphicsView::watchGraph() {
+  graphWatch->follow(graph, {geoLayout, geoSizes, geoShape});
+  if (geographicEdits) geographicEdits->follow(geoLayout);
+}
 
 void GoogleMapsGraphicsView::setGraph(Graph* g) {
   if (g == graph) return;
@@ -244,6 +251,8 @@ void GoogleMapsGraphicsView::cleanup() {
 
 void GoogleMapsGraphicsView::forgetGraphState() {
   nodeLatLng.clear();
+  latitudeProperty.clear();
+  longitudeProperty.clear();
   delete geoLayoutBackup;
   geoLayoutBackup = nullptr;
 }
@@ -256,6 +265,32 @@ void GoogleMapsGraphicsView::setNodeLatLng(const std::map<node, std::pair<double
     if (GlGraphComposite* composite = getGlGraphComposite()) composite->getInputData()->setHiddenNodes(positions.hidden());
     view->reportPositions(positions.remark());
   }
+}
+
+void GoogleMapsGraphicsView::placeNode(node n, const std::pair<double, double>& latLng, bool added) {
+  if (!graph || !graph->isElement(n)) return;
+  nodeLatLng[n] = latLng;
+  if (latitudeProperty.empty() && added) {
+    // A new node in a graph placed by no property: the place is worth keeping with the graph.
+    const CoordinateProperties found = findCoordinateProperties(*graph);
+    const bool exact = dynamic_cast<DoubleProperty*>(graph->getProperty("latitude")) &&
+                       dynamic_cast<DoubleProperty*>(graph->getProperty("longitude"));
+    if (exact || found.found()) {
+      latitudeProperty = exact ? "latitude" : found.latitude;
+      longitudeProperty = exact ? "longitude" : found.longitude;
+    } else if (!graph->existProperty("latitude") && !graph->existProperty("longitude")) {
+      graph->getLocalProperty<DoubleProperty>("latitude");
+      graph->getLocalProperty<DoubleProperty>("longitude");
+      latitudeProperty = "latitude";
+      longitudeProperty = "longitude";
+      if (view) view->say(QStringLiteral("The properties \"latitude\" and \"longitude\" were created for the positions of added nodes."));
+    }
+  }
+  auto* latitude = dynamic_cast<DoubleProperty*>(graph->getProperty(latitudeProperty));
+  auto* longitude = dynamic_cast<DoubleProperty*>(graph->getProperty(longitudeProperty));
+  if (!latitude || !longitude || latitudeProperty.empty()) return;
+  latitude->setNodeValue(n, latLng.first);
+  longitude->setNodeValue(n, latLng.second);
 }
 
 void GoogleMapsGraphicsView::propertyDestroyed(const Observable* property) {

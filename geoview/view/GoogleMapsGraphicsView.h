@@ -29,6 +29,7 @@ class ProgressWidgetGraphicsProxy;
 namespace orv {
 
 class Graph;
+class GeographicEdits;
 class GlComposite;
 class GlGraphComposite;
 class GlMainWidget;
@@ -62,6 +63,7 @@ class GoogleMapsGraphicsView : public QGraphicsView {
   void setGeoShape(IntegerProperty* p);
 
   Graph* getGraph() const { return graph; }
+  GoogleMapsView* getView() const { return view; }
   GlGraphComposite* getGlGraphComposite() const;
   GlMainWidget* getGlMainWidget() const { return glMainWidget; }
   GoogleMaps* getGoogleMaps() const { return googleMaps; }
@@ -69,6 +71,14 @@ class GoogleMapsGraphicsView : public QGraphicsView {
   GlComposite* getPolygonEntity() const { return polygonEntity; }
   GlSimpleEntity* getPlanisphereEntity() const { return planisphereEntity; }
   const std::map<node, std::pair<double, double>>& getNodeLatLng() const { return nodeLatLng; }
+  // A node the user moved or added on the map: its place goes into the position table and into
+  // the coordinate properties the positions came from (the two chosen double properties, or
+  // those a geocoding run created); a node added while the graph has no coordinate properties
+  // makes "latitude" and "longitude" (added: the node had no position before).
+  void placeNode(node n, const std::pair<double, double>& latLng, bool added);
+  // Whether the scene view is writing the layout itself (a layout by the view type, Map to
+  // polygon), which is no move of the user's.
+  bool isLayingOut() const { return layingOut > 0; }
   // Replaces the table of node positions (undo brings back an earlier one) and shows exactly the
   // nodes it places; the drawing is not moved: that is the layout's business.
   void setNodeLatLng(const std::map<node, std::pair<double, double>>& table);
@@ -134,6 +144,19 @@ class GoogleMapsGraphicsView : public QGraphicsView {
   ProgressWidgetGraphicsProxy* progressProxy = nullptr;
   bool firstGlobeSwitch = true;
   unsigned polygonMapGeneration = 0;
+  int layingOut = 0;
+  // The double properties the positions of the table came from; empty for positions of the
+  // table only (geocoded without storing them).
+  std::string latitudeProperty, longitudeProperty;
+  std::unique_ptr<GeographicEdits> geographicEdits;
+  // Held while the scene view writes the layout itself.
+  struct LayingOut {
+    explicit LayingOut(GoogleMapsGraphicsView* v) : view(v) { ++view->layingOut; }
+    ~LayingOut() { --view->layingOut; }
+    LayingOut(const LayingOut&) = delete;
+    LayingOut& operator=(const LayingOut&) = delete;
+    GoogleMapsGraphicsView* view;
+  };
   QString reportedPolygonFailure;  // the source and path of the last failure told to the user
 
   void loadPolygonMap(int source, const QString& path, PolygonLoad load);

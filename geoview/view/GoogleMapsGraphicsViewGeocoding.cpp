@@ -74,6 +74,8 @@ void GoogleMapsGraphicsView::createLayoutWithAddresses(const std::string& addres
   // processing it asks the guard, and returns at once, touching nothing, once the view is gone.
   AddressRunGuard run(this);
   nodeLatLng.clear();
+  latitudeProperty.clear();
+  longitudeProperty.clear();
   ObserverHold hold;
 
   auto* addresses = dynamic_cast<StringProperty*>(graph->getProperty(addressPropertyName));
@@ -85,6 +87,9 @@ void GoogleMapsGraphicsView::createLayoutWithAddresses(const std::string& addres
     latitudes = coordinateProperty(graph, "latitude", warned);
     longitudes = coordinateProperty(graph, "longitude", warned);
     if (!run.sceneAlive()) return;
+    // The user's later moves of these nodes go where their positions are kept.
+    latitudeProperty = latitudes && longitudes ? "latitude" : "";
+    longitudeProperty = latitudes && longitudes ? "longitude" : "";
   }
   auto store = [&](node n, const std::pair<double, double>& position) {
     nodeLatLng[n] = position;

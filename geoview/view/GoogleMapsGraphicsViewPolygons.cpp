@@ -96,6 +96,7 @@ void GoogleMapsGraphicsView::loadPolyFile(const QString& fileName, PolygonLoad l
 void GoogleMapsGraphicsView::mapToPolygon() {
   if (!polygonEntity || !graph) return;
   ViewEditStep step(this);
+  LayingOut own(this);
   mapNodesToPolygons(polygonEntity, graph, geoLayout);
 }
 

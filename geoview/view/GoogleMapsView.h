@@ -67,6 +67,8 @@ class GoogleMapsView : public View {
   // Tells the user, in the geolocation panel and the host's status bar, how many nodes have no
   // position (an empty text says nothing).
   void reportPositions(const QString& remark);
+  // Tells the user something in the host's status bar.
+  void say(const QString& text) { emit statusMessage(text); }
   GoogleMapsGraphicsView* getGoogleMapsGraphicsView() const { return googleMapsGraphicsView; }
   GeolocalisationConfigWidget* getGeolocalisationConfigWidget() const { return geolocalisationConfigWidget; }
   GoogleMapsViewConfigWidget* getGoogleMapsViewConfigWidget() const { return googleMapsViewConfigWidget; }

@@ -128,6 +128,7 @@ struct GraphUndoStack::Private : public Observer {
   std::unordered_map<Observable*, std::size_t> slotOf;
   std::deque<Step> undoSteps, redoSteps;
   int depth = 0;
+  quint64 edits = 0;
   bool replaying = false;
   // The open edit.
   std::vector<unsigned> addedNodes, addedEdges;
@@ -435,7 +436,8 @@ void GraphUndoStack::watchProperty(PropertyInterface* p) {
 }
 
 void GraphUndoStack::beginEdit() {
-  if (d->graph) ++d->depth;
+  if (!d->graph) return;
+  if (d->depth++ == 0) ++d->edits;
 }
 
 void GraphUndoStack::endEdit() {
@@ -449,6 +451,7 @@ void GraphUndoStack::addStepActions(std::function<void()> undo, std::function<vo
 }
 
 bool GraphUndoStack::isEditing() const { return d->depth > 0; }
+quint64 GraphUndoStack::editCount() const { return d->edits; }
 bool GraphUndoStack::canUndo() const { return !d->undoSteps.empty() && d->depth == 0; }
 bool GraphUndoStack::canRedo() const { return !d->redoSteps.empty() && d->depth == 0; }
 int GraphUndoStack::undoCount() const { return static_cast<int>(d->undoSteps.size()); }

@@ -51,6 +51,8 @@ class GraphUndoStack : public QObject {
   // outside an edit.
   void addStepActions(std::function<void()> undo, std::function<void()> redo);
   bool isEditing() const;
+  // How many outermost edits were begun: tells one edit from the next.
+  quint64 editCount() const;
 
   bool canUndo() const;
   bool canRedo() const;
