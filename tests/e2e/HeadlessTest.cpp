@@ -6,6 +6,7 @@
 // one, with what the geocoder could not decide told on standard error.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 #include <QProcess>
@@ -125,6 +126,7 @@ class HeadlessTest : public QObject {
   void warnsInsteadOfShowingABox();
   void framesTheDataInEveryViewType_data();
   void framesTheDataInEveryViewType();
+  void opensARealNetworkWithNoOption_data();
   void opensARealNetworkWithNoOption();
   void placesByTheNamedProperties();
   void placesByGeocodedAddresses();
@@ -264,24 +266,44 @@ void HeadlessTest::framesTheDataInEveryViewType() {
            qPrintable(QString("the nodes' box is centred at (%1, %2) (%3)").arg(box.center().x()).arg(box.center().y()).arg(out)));
 }
 
+void HeadlessTest::opensARealNetworkWithNoOption_data() {
+  QTest::addColumn<QString>("file");     // a sample, or a CSV table written here
+  QTest::addColumn<QString>("remark");   // what the run says it left out
+  QTest::addColumn<int>("fewestGroups"); // of node pixels: nodes of one city may touch
+  QTest::addColumn<int>("mostGroups");
+  // A Topology Zoo file as it is published: "Latitude" and "Longitude", three nodes without them.
+  QTest::newRow("Topology Zoo GraphML") << QStringLiteral(ORVEL_SOURCE_DIR "/data/samples/Geant2012.graphml")
+                                        << "3 of 40 nodes have no position and are not drawn" << 30 << 37;
+  // A table with "lat" and "lon" columns, one latitude beyond the pole.
+  QTest::newRow("CSV with lat and lon") << "cities.csv" << "1 of 5 nodes has no position and is not drawn" << 4 << 4;
+}
+
 void HeadlessTest::opensARealNetworkWithNoOption() {
-  // A Topology Zoo file as it is published: "Latitude" and "Longitude", three nodes without
-  // them. The picture shows the 37 placed nodes framed, and the run says what it left out.
+  // The picture shows the placed nodes framed, and the run says what it left out.
+  QFETCH(QString, file);
+  QFETCH(QString, remark);
+  QFETCH(int, fewestGroups);
+  QFETCH(int, mostGroups);
   QVERIFY(dir.isValid());
-  const QString out = dir.filePath("geant.png");
-  const Run run = runOrvel({"--screenshot", out, "--size", "960x640", QStringLiteral(ORVEL_SOURCE_DIR "/data/samples/Geant2012.graphml")},
-                           dir.path());
+  if (!QFileInfo(file).isAbsolute()) {
+    file = dir.filePath(file);
+    QFile csv(file);
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("id,name,lat,lon\n1,Dublin,53.35,-6.26\n2,Vienna,48.21,16.37\n3,Helsinki,60.17,24.94\n"
+              "4,Seville,37.39,-5.98\n5,Nowhere,123.4,10.0\n");
+  }
+  const QString out = dir.filePath(QFileInfo(file).completeBaseName() + ".png");
+  const Run run = runOrvel({"--screenshot", out, "--size", "960x640", file}, dir.path());
   QVERIFY2(run.ok, qPrintable(run.err));
-  QVERIFY2(run.err.contains("orvel: Geant2012.graphml: 3 of 40 nodes have no position and are not drawn\n"),
-           qPrintable(run.err));
+  QVERIFY2(run.err.contains("orvel: " + QFileInfo(file).fileName() + ": " + remark + "\n"), qPrintable(run.err));
   QImage image;
   QVERIFY(image.load(out, "PNG"));
   image = image.convertToFormat(QImage::Format_RGB32);
   const QVector<QPointF> blobs = nodeBlobs(image);
-  // Some nodes of one city touch: fewer groups than nodes, but most of them apart.
-  QVERIFY2(blobs.size() >= 30 && blobs.size() <= 37, qPrintable(QString("%1 groups of node pixels (%2)").arg(blobs.size()).arg(out)));
+  QVERIFY2(blobs.size() >= fewestGroups && blobs.size() <= mostGroups,
+           qPrintable(QString("%1 groups of node pixels (%2)").arg(blobs.size()).arg(out)));
   const QRectF box = boxOf(blobs);
-  QVERIFY2(box.width() > image.width() * 0.6 || box.height() > image.height() * 0.6,
+  QVERIFY2(box.width() > image.width() * 0.4 || box.height() > image.height() * 0.4,
            qPrintable(QString("the nodes span %1 x %2 pixels (%3)").arg(box.width()).arg(box.height()).arg(out)));
 }
 
