@@ -10,7 +10,8 @@ mkdir -p docs
 sample=data/samples/european-capitals.graphml
 for type in RoadMap Satellite Terrain Hybrid Polygon Globe; do
   out="docs/view-$(echo "$type" | tr '[:upper:]' '[:lower:]').png"
-  scripts/with-display.sh build/bin/orvel --screenshot "$out" --size 960x640 --view-type "$type" "$sample"
+  # The view type box stays in these pictures: it names the type shown.
+  scripts/with-display.sh build/bin/orvel --screenshot "$out" --size 960x640 --with-controls --view-type "$type" "$sample"
   echo "wrote $out"
 done
 out=docs/open-your-own-network.png
