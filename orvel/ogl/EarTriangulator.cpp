@@ -1,6 +1,7 @@
 #include "orvel/ogl/EarTriangulator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -140,12 +141,16 @@ struct GridFrame {
   int row(double y) const { return std::clamp(int((y - minY) * scaleY), 0, gy - 1); }
 };
 
-// A point (x, y) to insert into edge at t along it: where two edges cross, or where a point of
-// the rings lies inside another edge.
+// A point (x, y) to insert into edge at t along it: where two edges cross (both get a cut of the
+// same crossing number), or where point other of the rings lies inside the edge.
 struct Cut {
   std::uint32_t edge;
   double t, x, y;
+  std::uint32_t other;
+  bool crossing;
 };
+
+using PointPairs = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
 // The edges of all rings (edge i runs from point i to next[i]) bucketed in a uniform grid of
 // about one cell per two edges, each edge in every cell its bounding box meets; a cell of dense
@@ -165,14 +170,11 @@ class EdgeGrid {
     return bucket(top, all.data(), all.data() + n, cellStart, cellEdges);
   }
 
-  // Whether no two edges meet, but for neighbours of a ring at the point they share, and for
-  // edges sharing an end point where split is set for both. With cuts given instead, edges may
-  // also cross, meet at an end point they share (sharedEnds tells), or have an end point inside
-  // the other: the points to insert are listed in cuts (up to a bound). Edges along one line
-  // from a common point never pass.
-  bool edgesApart(std::vector<Cut>* cuts, const std::vector<std::uint8_t>* split, bool* sharedEnds = nullptr) const {
-    Check check{cuts, split, sharedEnds, 0, 32 * f.points() + 4096, 2 * f.points() + 1024};
-    if (sharedEnds) *sharedEnds = false;
+  // Whether no two edges meet, but for neighbours of a ring at the point they share. With cuts
+  // given, edges may also cross, meet at an end point they share (listed in shared), or have an
+  // end point inside the other: the points to insert are listed in cuts (up to a bound).
+  bool edgesApart(std::vector<Cut>* cuts, PointPairs* shared) const {
+    Check check{cuts, shared, 0, 32 * f.points() + 4096, 2 * f.points() + 1024};
     std::vector<GridFrame> chain{top};
     for (int r = 0; r < top.gy; ++r)
       for (int c = 0; c < top.gx; ++c) {
@@ -182,6 +184,37 @@ class EdgeGrid {
         if (!checkCell(cellEdges.data() + cellStart[cell], cellEdges.data() + cellStart[cell + 1], chain, check))
           return false;
       }
+    return true;
+  }
+
+  // After cutting and reconnecting: whether the edges with a split end (the pieces of cut edges
+  // and the edges at shared points; the others were apart before) meet no other edge, but for
+  // neighbours of a ring and edges sharing a split end point alone.
+  bool splitEdgesApart(const std::vector<std::uint8_t>& split) const {
+    const std::uint32_t n = std::uint32_t(f.points());
+    for (std::uint32_t a0 = 0; a0 < n; ++a0) {
+      const std::uint32_t a1 = f.next[a0];
+      if (!split[a0] && !split[a1]) continue;
+      int c0, c1, r0, r1;
+      span(top, a0, c0, c1, r0, r1);
+      const double ax0 = std::min(f.x[a0], f.x[a1]), ax1 = std::max(f.x[a0], f.x[a1]);
+      const double ay0 = std::min(f.y[a0], f.y[a1]), ay1 = std::max(f.y[a0], f.y[a1]);
+      for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) {
+          const std::size_t cell = std::size_t(r) * top.gx + c;
+          for (std::uint32_t k = cellStart[cell]; k < cellStart[cell + 1]; ++k) {
+            const std::uint32_t b0 = cellEdges[k], b1 = f.next[b0];
+            if (b0 == a0 || a1 == b0 || b1 == a0) continue;
+            if ((split[b0] || split[b1]) && b0 < a0) continue;  // tested from b's side
+            const double ox = std::max(ax0, std::min(f.x[b0], f.x[b1])), oy = std::max(ay0, std::min(f.y[b0], f.y[b1]));
+            if (ox > std::min(ax1, std::max(f.x[b0], f.x[b1])) || oy > std::min(ay1, std::max(f.y[b0], f.y[b1]))) continue;
+            if (top.column(ox) != c || top.row(oy) != r) continue;
+            const Meeting how = meeting(f.x[a0], f.y[a0], f.x[a1], f.y[a1], f.x[b0], f.y[b0], f.x[b1], f.y[b1]);
+            if (how == Meeting::Apart) continue;
+            if (how == Meeting::Crossing || !sharedEnd(a0, a1, b0, b1, &split)) return false;
+          }
+        }
+    }
     return true;
   }
 
@@ -212,8 +245,7 @@ class EdgeGrid {
  private:
   struct Check {
     std::vector<Cut>* cuts;
-    const std::vector<std::uint8_t>* split;
-    bool* sharedEnds;
+    PointPairs* shared;
     std::size_t pairs, pairBudget, cutBudget;
   };
 
@@ -223,9 +255,16 @@ class EdgeGrid {
     start.assign(std::size_t(frame.gx) * frame.gy + 1, 0);
     std::size_t entries = 0;
     const std::size_t budget = 8 * std::size_t(e - b) + 64;
+    spans.resize(std::size_t(e - b));
     for (const std::uint32_t* p = b; p < e; ++p) {
       int c0, c1, r0, r1;
       span(frame, *p, c0, c1, r0, r1);
+      spans[std::size_t(p - b)] = {std::uint16_t(c0), std::uint16_t(c1), std::uint16_t(r0), std::uint16_t(r1)};
+      if (c0 == c1 && r0 == r1) {
+        ++entries;
+        ++start[std::size_t(r0) * frame.gx + c0 + 1];
+        continue;
+      }
       entries += std::size_t(c1 - c0 + 1) * std::size_t(r1 - r0 + 1);
       if (entries > budget) return false;
       for (int r = r0; r <= r1; ++r)
@@ -233,12 +272,11 @@ class EdgeGrid {
     }
     for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
     edges.resize(entries);
-    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+    fill.assign(start.begin(), start.end() - 1);
     for (const std::uint32_t* p = b; p < e; ++p) {
-      int c0, c1, r0, r1;
-      span(frame, *p, c0, c1, r0, r1);
-      for (int r = r0; r <= r1; ++r)
-        for (int c = c0; c <= c1; ++c) edges[fill[std::size_t(r) * frame.gx + c]++] = *p;
+      const auto& sp = spans[std::size_t(p - b)];
+      for (int r = sp[2]; r <= sp[3]; ++r)
+        for (int c = sp[0]; c <= sp[1]; ++c) edges[fill[std::size_t(r) * frame.gx + c]++] = *p;
     }
     return true;
   }
@@ -290,11 +328,7 @@ class EdgeGrid {
         if (!here) continue;
         const Meeting how = meeting(f.x[a0], f.y[a0], f.x[a1], f.y[a1], f.x[b0], f.y[b0], f.x[b1], f.y[b1]);
         if (how == Meeting::Apart) continue;
-        if (check.cuts) {
-          if (!noteCuts(how, a0, a1, b0, b1, check)) return false;
-        } else if (!(how == Meeting::Touching && check.split && sharedEnd(a0, a1, b0, b1, check.split))) {
-          return false;
-        }
+        if (!check.cuts || !noteCuts(how, a0, a1, b0, b1, check)) return false;
       }
     }
     return true;
@@ -324,7 +358,7 @@ class EdgeGrid {
         !within(f.x[e0], f.x[e1], f.x[p]) || !within(f.y[e0], f.y[e1], f.y[p]))
       return false;
     const double dx = f.x[e1] - f.x[e0], dy = f.y[e1] - f.y[e0];
-    check.cuts->push_back({e0, ((f.x[p] - f.x[e0]) * dx + (f.y[p] - f.y[e0]) * dy) / (dx * dx + dy * dy), f.x[p], f.y[p]});
+    check.cuts->push_back({e0, ((f.x[p] - f.x[e0]) * dx + (f.y[p] - f.y[e0]) * dy) / (dx * dx + dy * dy), f.x[p], f.y[p], p, false});
     return true;
   }
 
@@ -338,8 +372,9 @@ class EdgeGrid {
       const double ta = d1 / (d1 - d2), tb = d3 / (d3 - d4);
       // Both copies of the point get the same coordinates.
       const double x = f.x[a0] + ta * (f.x[a1] - f.x[a0]), y = f.y[a0] + ta * (f.y[a1] - f.y[a0]);
-      check.cuts->push_back({a0, ta, x, y});
-      check.cuts->push_back({b0, tb, x, y});
+      const std::uint32_t k = std::uint32_t(check.cuts->size());
+      check.cuts->push_back({a0, ta, x, y, k, true});
+      check.cuts->push_back({b0, tb, x, y, k, true});
       return true;
     }
     // End points the edges share are for findPinches; an end point inside the other edge (along
@@ -347,7 +382,10 @@ class EdgeGrid {
     bool found = false;
     for (std::uint32_t s : {a0, a1})
       for (std::uint32_t t : {b0, b1})
-        if (same(s, t)) found = *check.sharedEnds = true;
+        if (same(s, t)) {
+          check.shared->emplace_back(std::min(s, t), std::max(s, t));
+          found = true;
+        }
     const bool inA0 = insideEdge(a0, b0, b1, check), inA1 = insideEdge(a1, b0, b1, check);
     const bool inB0 = insideEdge(b0, a0, a1, check), inB1 = insideEdge(b1, a0, a1, check);
     return found || inA0 || inA1 || inB0 || inB1;
@@ -356,6 +394,9 @@ class EdgeGrid {
   const FlatRings& f;
   GridFrame top;
   std::vector<std::uint32_t> cellStart, cellEdges;
+  // Scratch space of bucket(), which a nested grid reuses once its cell's edges are sorted.
+  mutable std::vector<std::array<std::uint16_t, 4>> spans;
+  mutable std::vector<std::uint32_t> fill;
 };
 
 void linkRings(FlatRings& f) {
@@ -368,29 +409,38 @@ void linkRings(FlatRings& f) {
     }
 }
 
-// Inserts the points of cuts into their edges, in order along each edge. False when a piece of
-// an edge would have no length.
-bool insertCuts(FlatRings& f, std::vector<Cut>& cuts) {
+// Inserts the points of cuts into their edges, in order along each edge, and turns pairs (of
+// f's points at one place) into pairs of the new points, adding each cut point with its partner:
+// the other copy of a crossing, or the point inside the edge. False when a piece of an edge would
+// have no length, or three edges cross at one point.
+bool insertCuts(FlatRings& f, std::vector<Cut>& cuts, PointPairs& pairs) {
   std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.edge != b.edge ? a.edge < b.edge : a.t < b.t; });
-  // A point inside an edge is found once for each of its two edges.
-  cuts.erase(std::unique(cuts.begin(), cuts.end(),
-                         [](const Cut& a, const Cut& b) { return a.edge == b.edge && a.x == b.x && a.y == b.y; }),
-             cuts.end());
   FlatRings out;
   out.z = f.z;
   out.source = f.source;
   out.x.reserve(f.points() + cuts.size());
   out.y.reserve(f.points() + cuts.size());
+  std::vector<std::uint32_t> moved(f.points()), copy(cuts.size(), 0xffffffffu);
+  std::vector<std::uint32_t> crossingCopy(cuts.size(), 0xffffffffu);
   std::size_t cut = 0;
   for (std::uint32_t r = 0; r < f.rings(); ++r) {
     out.start.push_back(std::uint32_t(out.x.size()));
     for (std::uint32_t i = f.start[r]; i < f.start[r + 1]; ++i) {
+      moved[i] = std::uint32_t(out.x.size());
       out.x.push_back(f.x[i]);
       out.y.push_back(f.y[i]);
       for (; cut < cuts.size() && cuts[cut].edge == i; ++cut) {
-        if (cuts[cut].x == out.x.back() && cuts[cut].y == out.y.back()) return false;
-        out.x.push_back(cuts[cut].x);
-        out.y.push_back(cuts[cut].y);
+        const Cut& c = cuts[cut];
+        if (c.x == out.x.back() && c.y == out.y.back()) {
+          // A point inside an edge is found once for each of its two edges.
+          if (!c.crossing && cut > 0 && !cuts[cut - 1].crossing && cuts[cut - 1].other == c.other &&
+              cuts[cut - 1].edge == c.edge)
+            continue;
+          return false;
+        }
+        copy[cut] = std::uint32_t(out.x.size());
+        out.x.push_back(c.x);
+        out.y.push_back(c.y);
       }
       const std::uint32_t j = f.next[i];
       if (out.x.back() == f.x[j] && out.y.back() == f.y[j]) return false;
@@ -398,28 +448,39 @@ bool insertCuts(FlatRings& f, std::vector<Cut>& cuts) {
   }
   out.start.push_back(std::uint32_t(out.x.size()));
   linkRings(out);
+  for (auto& pair : pairs) pair = {moved[pair.first], moved[pair.second]};
+  for (std::size_t k = 0; k < cuts.size(); ++k) {
+    if (copy[k] == 0xffffffffu) continue;
+    if (!cuts[k].crossing) {
+      pairs.emplace_back(copy[k], moved[cuts[k].other]);
+    } else if (crossingCopy[cuts[k].other] == 0xffffffffu) {
+      crossingCopy[cuts[k].other] = copy[k];
+    } else {
+      pairs.emplace_back(crossingCopy[cuts[k].other], copy[k]);
+    }
+  }
   f = std::move(out);
   return true;
 }
 
-// Points where the rings pass twice (the same coordinates at two points): split is set for both,
-// and those where the two passages cross, or run along one edge each way, are listed in swaps.
-// False for a point passed three times or more, or where two passages go one way.
-bool findPinches(const FlatRings& f, std::vector<std::uint8_t>& split, std::vector<std::pair<std::uint32_t, std::uint32_t>>& swaps) {
+// The points where the rings pass twice, given as pairs of points at one place: split is set for
+// both, and the pairs where the two passages cross, or run along one edge each way, are listed in
+// swaps. False for a point in two pairs (passed three times or more), or where two passages go
+// one way.
+bool findPinches(const FlatRings& f, PointPairs& pairs, std::vector<std::uint8_t>& split, PointPairs& swaps) {
   const std::uint32_t n = std::uint32_t(f.points());
-  std::vector<std::uint32_t> order(n), prev(n);
-  for (std::uint32_t i = 0; i < n; ++i) {
-    order[i] = i;
-    prev[f.next[i]] = i;
-  }
-  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return f.x[a] != f.x[b] ? f.x[a] < f.x[b] : f.y[a] < f.y[b]; });
+  for (auto& pair : pairs)
+    if (pair.first > pair.second) std::swap(pair.first, pair.second);
+  std::sort(pairs.begin(), pairs.end());
+  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
   split.assign(n, 0);
   swaps.clear();
+  std::vector<std::uint32_t> prev(n);
+  for (std::uint32_t i = 0; i < n; ++i) prev[f.next[i]] = i;
   auto angle = [&](std::uint32_t at, std::uint32_t to) { return std::atan2(f.y[to] - f.y[at], f.x[to] - f.x[at]); };
-  for (std::uint32_t k = 0; k + 1 < n; ++k) {
-    const std::uint32_t u = order[k], v = order[k + 1];
-    if (f.x[u] != f.x[v] || f.y[u] != f.y[v]) continue;
-    if (k + 2 < n && f.x[order[k + 2]] == f.x[u] && f.y[order[k + 2]] == f.y[u]) return false;
+  for (const auto& pair : pairs) {
+    const std::uint32_t u = pair.first, v = pair.second;
+    if (split[u] || split[v]) return false;
     const double a1 = angle(u, prev[u]), b1 = angle(u, f.next[u]), a2 = angle(v, prev[v]), b2 = angle(v, f.next[v]);
     // Two passages along one way are not ours to sort out.
     if (a1 == a2 || b1 == b2) return false;
@@ -443,8 +504,7 @@ bool findPinches(const FlatRings& f, std::vector<std::uint8_t>& split, std::vect
 // ways out, so that they touch without crossing. Every edge stays but for pairs run along each
 // way, which leave rings of two points that are dropped: the even-odd area is the same. A ring
 // may become two, two rings one. split follows the points.
-void reconnect(FlatRings& f, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& swaps,
-               std::vector<std::uint8_t>& split) {
+void reconnect(FlatRings& f, const PointPairs& swaps, std::vector<std::uint8_t>& split) {
   std::vector<std::uint32_t> next = f.next;
   for (const auto& pinch : swaps) std::swap(next[pinch.first], next[pinch.second]);
   FlatRings out;
@@ -496,18 +556,18 @@ bool nest(FlatRings& f, std::vector<std::vector<std::uint32_t>>& polygons) {
   std::vector<std::uint8_t> split;
   auto grid = std::make_unique<EdgeGrid>(f);
   if (!grid->build()) return false;
-  if (!grid->edgesApart(nullptr, nullptr)) {
-    std::vector<Cut> cuts;
-    bool sharedEnds = false;
-    if (!grid->edgesApart(&cuts, nullptr, &sharedEnds)) return false;
+  std::vector<Cut> cuts;
+  PointPairs pairs;
+  if (!grid->edgesApart(&cuts, &pairs)) return false;
+  if (!cuts.empty() || !pairs.empty()) {
     grid.reset();
-    if (!cuts.empty() && !insertCuts(f, cuts)) return false;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> swaps;
-    if (!findPinches(f, split, swaps)) return false;
+    if (!cuts.empty() && !insertCuts(f, cuts, pairs)) return false;
+    PointPairs swaps;
+    if (!findPinches(f, pairs, split, swaps)) return false;
     if (!swaps.empty()) reconnect(f, swaps, split);
     if (f.rings() == 0) return true;
     grid = std::make_unique<EdgeGrid>(f);
-    if (!grid->build() || !grid->edgesApart(nullptr, &split)) return false;
+    if (!grid->build() || !grid->splitEdgesApart(split)) return false;
   }
   const std::size_t rings = f.rings();
   std::vector<std::uint32_t> depth(rings, 0), parent(rings, 0xffffffffu);
@@ -590,12 +650,13 @@ class EarClipper {
   }
 
  private:
+  // What the z-order search reads comes first.
   struct Node {
     double x, y;
-    Node *prev, *next;
-    Node *prevZ, *nextZ;
-    std::uint32_t i;
     std::int32_t z;
+    std::uint32_t i;
+    Node *prevZ, *nextZ;
+    Node *prev, *next;
   };
 
   static double area(const Node* p, const Node* q, const Node* r) {
@@ -689,7 +750,9 @@ class EarClipper {
       Node* prev = ear->prev;
       Node* next = ear->next;
       if (hashed ? isEarHashed(ear) : isEar(ear)) {
-        triangles.insert(triangles.end(), {prev->i, ear->i, next->i});
+        triangles.push_back(prev->i);
+        triangles.push_back(ear->i);
+        triangles.push_back(next->i);
         remove(ear);
         // Skipping the next point leaves fewer slivers.
         ear = next->next;
@@ -760,7 +823,9 @@ class EarClipper {
       Node* a = p->prev;
       Node* b = p->next->next;
       if (!equals(a, b) && intersects(a, p, p->next, b) && locallyInside(a, b) && locallyInside(b, a)) {
-        triangles.insert(triangles.end(), {a->i, p->i, b->i});
+        triangles.push_back(a->i);
+        triangles.push_back(p->i);
+        triangles.push_back(b->i);
         remove(p);
         remove(p->next);
         p = start = b;
@@ -842,13 +907,14 @@ class EarClipper {
     Node* p = start;
     do {
       if (p->z < 0) p->z = zOrder(p->x, p->y);
-      order.push_back(p);
+      order.emplace_back(p->z, p);
       p = p->next;
     } while (p != start);
-    std::stable_sort(order.begin(), order.end(), [](const Node* a, const Node* b) { return a->z < b->z; });
+    std::sort(order.begin(), order.end(),
+              [](const std::pair<std::int32_t, Node*>& a, const std::pair<std::int32_t, Node*>& b) { return a.first < b.first; });
     for (std::size_t k = 0; k < order.size(); ++k) {
-      order[k]->prevZ = k ? order[k - 1] : nullptr;
-      order[k]->nextZ = k + 1 < order.size() ? order[k + 1] : nullptr;
+      order[k].second->prevZ = k ? order[k - 1].second : nullptr;
+      order[k].second->nextZ = k + 1 < order.size() ? order[k + 1].second : nullptr;
     }
   }
 
@@ -947,7 +1013,7 @@ class EarClipper {
   std::vector<std::uint32_t>& triangles;
   std::vector<std::unique_ptr<Node[]>> chunks;
   std::size_t chunk = 0, used = 0;
-  std::vector<Node*> order;
+  std::vector<std::pair<std::int32_t, Node*>> order;
   bool hashed = false;
   double minX = 0, minY = 0, invSize = 0;
 };
