@@ -3,6 +3,10 @@
 AddressSelectionDialog::AddressSelectionDialog(QWidget* parent) : QDialog(parent) {
   setupUi(this);
   connect(okButton, SIGNAL(clicked()), this, SLOT(accept()));
+  connect(resultsList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+    resultsList->setCurrentItem(item);
+    accept();
+  });
 }
 
 void AddressSelectionDialog::setBaseAddress(const QString& address) { addressLabel->setText(address); }

@@ -3,7 +3,8 @@
 //
 // The geocoding fills it (clearList, setBaseAddress, addResultToList), runs it modally inside
 // the view's scene and reads the picked row; the address run reads "Remember my choice"
-// afterwards. Only "Ok" accepts it; Escape or closing the window rejects it.
+// afterwards. "Ok", or a double click on a result, accepts it with that result; Escape or
+// closing the window rejects it, which skips the address.
 
 #include <QDialog>
 

@@ -53,9 +53,11 @@ std::string GoogleMaps::getLatLngForAddress(const QString& address, std::pair<do
     const int result = addressDialog->exec();
     if (!self) return std::string();
     const int row = addressDialog->getPickedResultIdx();
-    chosen = result == QDialog::Accepted && row >= 0 ? row : 0;
+    chosen = row >= 0 ? row : 0;
     addressDialogProxy->setVisible(false);
     if (overlayWasShown) progressProxy->setVisible(true);
+    // Escape or closing the dialog: the user leaves this address without a position
+    if (result != QDialog::Accepted) return "SKIPPED";
   }
 
   const QVariant position = evaluate(mappage::geocodingResultLatLngStatement(chosen, request));

@@ -6,9 +6,11 @@
 #include <QEventLoop>
 #include <QGraphicsScene>
 #include <QTimeLine>
+#include <set>
 #include <vector>
 
 #include "geoview/geolocation/AddressSelectionDialog.h"
+#include "geoview/geolocation/GeocodingReview.h"
 #include "geoview/geolocation/ProgressWidgetGraphicsProxy.h"
 #include "geoview/mappage/GoogleMaps.h"
 #include "geoview/view/GoogleMapsGraphicsView.h"
@@ -108,6 +110,13 @@ void GoogleMapsGraphicsView::createLayoutWithAddresses(const std::string& addres
   progressProxy->setVisible(true);
 
   // First pass: every node in order; ambiguous addresses are put aside for the second pass.
+  // What is not placed is listed once at the end of the run (not after a stop request: the
+  // view is going away).
+  std::vector<UnplacedAddress> unplaced;
+  bool warningsSilenced = false;
+  auto leaveUnplaced = [&](node each, const QString& text, const char* reason) {
+    unplaced.push_back({each.id, text, QString::fromLatin1(reason)});
+  };
   std::vector<std::pair<node, std::string>> deferred;
   std::pair<double, double> position(0.0, 0.0);
   std::size_t next = 0;
@@ -145,13 +154,14 @@ void GoogleMapsGraphicsView::createLayoutWithAddresses(const std::string& addres
       } else if (status == "MULTIPLE_RESULTS") {
         deferred.emplace_back(current, address);
       } else if (status == "ZERO_RESULTS") {
-        refreshOverlay(true);
-        progressProxy->setVisible(false);
-        showUserMessage(MessageLevel::Warning, QStringLiteral("Geolocalisation failed"),
-                        QStringLiteral("No results were found for address : \n") + text, QString(),
-                        QStringLiteral("no place was found for the address \"%1\".").arg(text));
-        if (!run.sceneAlive()) return;
-        progressProxy->setVisible(true);
+        leaveUnplaced(current, text, "not found");
+        if (!warningsSilenced) {
+          refreshOverlay(true);
+          progressProxy->setVisible(false);
+          warnAddressNotFound(text, &warningsSilenced);
+          if (!run.sceneAlive()) return;
+          progressProxy->setVisible(true);
+        }
       } else {
         refreshOverlay(true);
         progressProxy->frameColor = Qt::red;
@@ -173,23 +183,36 @@ void GoogleMapsGraphicsView::createLayoutWithAddresses(const std::string& addres
   // is retried after a pause, with the overlay and its Cancel button shown meanwhile, and at most
   // secondPassAttempts times; a stop request (the view closing) ends the pass too.
   std::map<std::string, std::pair<double, double>> remembered;
-  for (std::size_t i = 0; i < deferred.size() && !run.stopRequested(); ++i) {
+  std::set<std::string> rememberedSkips;
+  bool cancelled = false;
+  std::size_t i = 0;
+  for (; i < deferred.size() && !run.stopRequested() && !cancelled; ++i) {
     const node entryNode = deferred[i].first;
     const std::string& address = deferred[i].second;
     if (!graph->isElement(entryNode)) continue;
+    const QString text = QString::fromUtf8(address.c_str(), int(address.size()));
     auto cached = remembered.find(address);
     if (cached != remembered.end()) {
       store(entryNode, cached->second);
       continue;
     }
-    bool cancelled = false;
+    if (rememberedSkips.count(address)) {
+      leaveUnplaced(entryNode, text, "skipped");
+      continue;
+    }
+    bool placed = false, skipped = false;
     for (int attempt = 0; attempt < secondPassAttempts; ++attempt) {
-      const QString text = QString::fromUtf8(address.c_str(), int(address.size()));
       const std::string status = googleMaps->getLatLngForAddress(text, position, false);
       if (!run.sceneAlive()) return;
       if (status == "OK") {
         store(entryNode, position);
         if (addressDialog->rememberAddressChoice()) remembered[address] = position;
+        placed = true;
+        break;
+      }
+      if (status == "SKIPPED") {
+        if (addressDialog->rememberAddressChoice()) rememberedSkips.insert(address);
+        skipped = true;
         break;
       }
       progressProxy->frameColor = Qt::red;
@@ -202,8 +225,14 @@ void GoogleMapsGraphicsView::createLayoutWithAddresses(const std::string& addres
       progressProxy->frameColor = Qt::green;
       if (cancelled) break;
     }
-    if (cancelled) break;
+    if (!placed) leaveUnplaced(entryNode, text, skipped ? "skipped" : "refused by the geocoder");
   }
+  if (run.stopRequested()) return;
+  // what the pass did not reach, after a Cancel
+  for (; i < deferred.size(); ++i)
+    if (graph->isElement(deferred[i].first))
+      leaveUnplaced(deferred[i].first, QString::fromStdString(deferred[i].second), "skipped");
+  showGeocodingReview(unplaced);
 }
 
 }  // namespace orv

@@ -70,6 +70,22 @@ struct DialogAnswerer {
   }
 };
 
+// Accepts every message box while it lives and keeps "title|text" of each.
+struct BoxAnswerer {
+  QStringList texts;
+  QTimer timer;
+  BoxAnswerer() {
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      texts << box->windowTitle() + "|" + box->text();
+      box->accept();
+    });
+    timer.start();
+  }
+};
+
 struct AddressGraph {
   Graph graph;
   StringProperty* address = graph.getLocalProperty<StringProperty>("address");
@@ -151,7 +167,7 @@ void GeocodingTest::severalResultsSkippedOrChosen_data() {
   QTest::addColumn<double>("lat");
   QTest::newRow("skipped") << true << 0 << "MULTIPLE_RESULTS" << 1.0;
   QTest::newRow("second row with Ok") << false << 1 << "OK" << 33.66;
-  QTest::newRow("Escape takes the first") << false << -1 << "OK" << 48.85;
+  QTest::newRow("Escape skips the address") << false << -1 << "SKIPPED" << 1.0;
 }
 
 void GeocodingTest::severalResultsSkippedOrChosen() {
@@ -276,12 +292,7 @@ void GeocodingTest::rememberedChoiceSavesDialogs() {
 
 void GeocodingTest::latitudeAndLongitudeAreCreatedForGeolocatedNodesOnly() {
   AddressGraph g({"Vienna, Austria", "", "Qwxzv Plorbnik"});
-  whenever([] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) return false;
-    box->accept();
-    return true;
-  });
+  BoxAnswerer boxes;
   run(g.graph, true);
   auto* lat = dynamic_cast<DoubleProperty*>(g.graph.getProperty("latitude"));
   auto* lng = dynamic_cast<DoubleProperty*>(g.graph.getProperty("longitude"));
@@ -318,19 +329,13 @@ void GeocodingTest::aCoordinatePropertyOfAnotherTypeIsNeverWritten() {
 
 void GeocodingTest::zeroResultsWarnOncePerNode() {
   AddressGraph g({"Qwxzv Plorbnik", "Oslo, Norway", "Qwxzv Plorbnik"});
-  QStringList texts;
-  QTimer answer;
-  answer.setInterval(20);
-  connect(&answer, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible()) return;
-    texts << box->windowTitle() + "|" + box->text();
-    box->accept();
-  });
-  answer.start();
+  BoxAnswerer boxes;
   run(g.graph);
-  QCOMPARE(texts, (QStringList{"Geolocalisation failed|No results were found for address : \nQwxzv Plorbnik",
-                               "Geolocalisation failed|No results were found for address : \nQwxzv Plorbnik"}));
+  // one warning per node, then the run's summary of both
+  QCOMPARE(boxes.texts, (QStringList{"Geolocalisation failed|No results were found for address : \nQwxzv Plorbnik",
+                                     "Geolocalisation failed|No results were found for address : \nQwxzv Plorbnik",
+                                     "Geolocalisation|2 nodes were not placed:\n\nnode 0: Qwxzv Plorbnik (not found)\n"
+                                     "node 2: Qwxzv Plorbnik (not found)"}));
   QCOMPARE(scene->getNodeLatLng().size(), std::size_t(1));
 }
 
