@@ -17,9 +17,11 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 
@@ -71,6 +73,33 @@ namespace {
 
 const char* const geometryKey = "mainWindow/geometry";
 const char* const stateKey = "mainWindow/state";
+
+// 85 % of the free area of the screen the window opens on, centred.
+QRect firstStartGeometry(const QWidget* window) {
+  const QScreen* screen = window->screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return QRect(0, 0, 1280, 800);
+  const QRect free = screen->availableGeometry();
+  const QSize size(int(free.width() * 0.85), int(free.height() * 0.85));
+  return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, free);
+}
+
+// A geometry saved on a larger screen, or on one that is gone, brought inside the screen the
+// window is on (else the main one): smaller if need be, then moved in.
+void keepOnScreen(QWidget* window) {
+  if (window->isMaximized() || window->isFullScreen()) return;
+  const QScreen* screen = QGuiApplication::screenAt(window->geometry().center());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect free = screen->availableGeometry();
+  QRect g = window->geometry();
+  g.setSize(g.size().boundedTo(free.size()));
+  if (g.right() > free.right()) g.moveRight(free.right());
+  if (g.bottom() > free.bottom()) g.moveBottom(free.bottom());
+  if (g.left() < free.left()) g.moveLeft(free.left());
+  if (g.top() < free.top()) g.moveTop(free.top());
+  if (g != window->geometry()) window->setGeometry(g);
+}
 
 QString plural(unsigned n, const char* one, const char* many) {
   return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
@@ -126,11 +155,18 @@ MainWindow::MainWindow(const QString& viewName, QWidget* parent)
   buildActions();
   buildMenus();
 
+  // As the user left it, within the screen; on the first start, most of the screen.
   const QSettings settings;
-  if (!restoreGeometry(settings.value(geometryKey).toByteArray())) resize(1280, 800);
+  if (restoreGeometry(settings.value(geometryKey).toByteArray()))
+    keepOnScreen(this);
+  else
+    setGeometry(firstStartGeometry(this));
+  // The view gets at least three quarters of the width, wherever the user drags the panel's edge.
+  panel->keepWithinQuarterOf(this);
+  connect(panelDock, &QDockWidget::topLevelChanged, panel, &SidePanel::updateWidthLimit);
   if (!restoreState(settings.value(stateKey).toByteArray())) {
     // The panels need the room; the interactor's help is a few lines.
-    resizeDocks({panelDock}, {360}, Qt::Horizontal);
+    resizeDocks({panelDock}, {std::min(360, width() / 4)}, Qt::Horizontal);
     resizeDocks({panelDock, helpDock}, {560, 140}, Qt::Vertical);
   }
   updateTitle();

@@ -1,10 +1,12 @@
 #include "orvel/app/SidePanel.h"
 
+#include <QEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orv {
 
@@ -54,6 +56,23 @@ void SidePanel::takePanels() {
   areas.clear();
   tabWidget->clear();
   apply->setEnabled(false);
+}
+
+void SidePanel::keepWithinQuarterOf(QWidget* window) {
+  if (limitingWindow) limitingWindow->removeEventFilter(this);
+  limitingWindow = window;
+  if (window) window->installEventFilter(this);
+  updateWidthLimit();
+}
+
+void SidePanel::updateWidthLimit() {
+  const bool inside = limitingWindow && window() == limitingWindow;
+  setMaximumWidth(inside ? std::max(1, limitingWindow->width() / 4) : QWIDGETSIZE_MAX);
+}
+
+bool SidePanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == limitingWindow && event->type() == QEvent::Resize) updateWidthLimit();
+  return QWidget::eventFilter(watched, event);
 }
 
 QString SidePanel::panelTitle(const QWidget* panel) {

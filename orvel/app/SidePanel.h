@@ -32,10 +32,22 @@ class SidePanel : public QWidget {
   // ("SceneLayersConfigWidget" -> "Scene layers").
   static QString panelTitle(const QWidget* panel);
 
+  // Keeps the panel at most a quarter of window's width while it lies inside that window, as
+  // the window is resized; a panel in a window of its own (a floating dock) has no such limit.
+  void keepWithinQuarterOf(QWidget* window);
+
+ public slots:
+  // Sets the limit anew: when the panel has moved into or out of the window.
+  void updateWidthLimit();
+
  signals:
   void applyRequested();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  QPointer<QWidget> limitingWindow;
   QTabWidget* tabWidget;
   QPushButton* apply;
   QList<QPointer<QScrollArea>> areas;

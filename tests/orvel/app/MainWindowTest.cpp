@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -24,6 +26,7 @@
 #include <sys/resource.h>
 
 #include "OrvelProcess.h"
+#include "TestUtils.h"
 #include "orvel/app/InteractorToolBar.h"
 #include "orvel/app/MainWindow.h"
 #include "orvel/app/Plugins.h"
@@ -85,6 +88,10 @@ class MainWindowTest : public QObject {
   void refusedFileLeavesTheGraphShown();
   void failedExportLeavesTheOldPicture();
   void remembersGeometryAndRecentFiles();
+  void opensAtASizeThatFitsTheScreen_data();
+  void opensAtASizeThatFitsTheScreen();
+  void sidePanelTakesAtMostAQuarter_data();
+  void sidePanelTakesAtMostAQuarter();
 };
 
 void MainWindowTest::initTestCase() {
@@ -382,6 +389,90 @@ void MainWindowTest::remembersGeometryAndRecentFiles() {
   QVERIFY(menu && menu->isEnabled());
   QVERIFY(menu->actions().first()->text().contains("european-capitals.graphml"));
   QVERIFY(menu->actions()[1]->text().contains("cities.csv + cities-edges.csv"));
+}
+
+void MainWindowTest::opensAtASizeThatFitsTheScreen_data() {
+  QTest::addColumn<QSize>("saved");  // the size the window had when it was last closed; empty: never
+  // The tests' virtual screen is 1600 x 1200.
+  QTest::newRow("first start") << QSize();
+  QTest::newRow("left smaller") << QSize(1000, 700);
+  QTest::newRow("left larger than this screen") << QSize(3000, 2000);
+}
+
+void MainWindowTest::opensAtASizeThatFitsTheScreen() {
+  QFETCH(QSize, saved);
+  QSettings().remove("mainWindow");
+  if (saved.isValid()) {
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.resize(saved);
+    QTRY_COMPARE(w.size(), saved);
+    QVERIFY(w.close());
+  }
+  MainWindow w;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  const QRect screen = w.screen()->availableGeometry();
+  QVERIFY2(screen.contains(w.frameGeometry()),
+           qPrintable(QString("%1 x %2 at %3, %4").arg(w.width()).arg(w.height()).arg(w.x()).arg(w.y())));
+  if (!saved.isValid()) {
+    // Most of the screen, in its middle.
+    COMPARE_FUZZY(double(w.width()), 0.85 * screen.width(), 2.0);
+    COMPARE_FUZZY(double(w.height()), 0.85 * screen.height(), 2.0);
+    COMPARE_FUZZY(double(w.frameGeometry().center().x()), double(screen.center().x()), 2.0);
+    COMPARE_FUZZY(double(w.frameGeometry().center().y()), double(screen.center().y()), 2.0);
+  } else if (saved.width() <= screen.width() && saved.height() <= screen.height()) {
+    // As the user left it.
+    QCOMPARE(w.size(), saved);
+  }
+}
+
+void MainWindowTest::sidePanelTakesAtMostAQuarter_data() {
+  QTest::addColumn<int>("width");  // of the window
+  QTest::addColumn<bool>("wideState");  // the window state saved holds a panel wider than that
+  QTest::newRow("1360 wide") << 1360 << false;
+  QTest::newRow("900 wide") << 900 << false;
+  QTest::newRow("a state saved with a wide panel") << 1200 << true;
+}
+
+void MainWindowTest::sidePanelTakesAtMostAQuarter() {
+  QFETCH(int, width);
+  QFETCH(bool, wideState);
+  QSettings().remove("mainWindow");
+  if (wideState) {
+    // As a window that set no limit on its panel left it.
+    MainWindow before;
+    before.resize(width, 800);
+    before.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&before));
+    before.sidePanel()->keepWithinQuarterOf(nullptr);
+    before.resizeDocks({before.findChild<QDockWidget*>("settingsDock")}, {width * 2 / 3}, Qt::Horizontal);
+    QTRY_VERIFY(before.findChild<QDockWidget*>("settingsDock")->width() > width / 2);
+    QVERIFY(before.close());
+  }
+  MainWindow w;
+  if (!wideState) w.resize(width, 800);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QCOMPARE(w.width(), width);
+  auto* dock = w.findChild<QDockWidget*>("settingsDock");
+  QVERIFY(dock && dock->isVisible());
+  auto atMostAQuarter = [&w, dock](const char* when) {
+    QTRY_VERIFY2(dock->width() <= w.width() / 4,
+                 qPrintable(QString("%1: the panel is %2 wide in a window of %3").arg(when).arg(dock->width()).arg(w.width())));
+  };
+  atMostAQuarter("as opened");
+  QVERIFY(w.openFile(sample("european-capitals.graphml")));
+  atMostAQuarter("with the view's panels");
+  // The user drags the panel's edge far to the left.
+  w.resizeDocks({dock}, {w.width() * 2 / 3}, Qt::Horizontal);
+  atMostAQuarter("widened");
+  QVERIFY(dock->width() >= w.width() / 4 - 2);
+  // And makes the window narrower.
+  w.resize(w.width() * 2 / 3, w.height());
+  QTRY_COMPARE(w.width(), width * 2 / 3);
+  atMostAQuarter("in a narrower window");
 }
 
 int main(int argc, char** argv) {
