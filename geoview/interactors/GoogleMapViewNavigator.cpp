@@ -69,6 +69,26 @@ void panWithPointer(orv::GoogleMaps* maps, QMouseEvent* event) {
     maps->page()->mainFrame()->evaluateJavaScript(orv::mappage::layoutNowStatement());
 }
 
+// The page zooms a wheel turn about its centre; the map is then panned so that the place that
+// was under the pointer is under it again, as web maps do. The web map's scale doubles with
+// each level about the centre, so a point d pixels from the centre goes to d * 2^levels: this
+// holds across the 180th meridian, where the page's position readings wrap. The pan is in
+// whole pixels, so the place ends within half a pixel of the pointer.
+void zoomAboutPointer(orv::GoogleMaps* maps, QWheelEvent* event) {
+  if (!maps->isPageInitialized()) {
+    QCoreApplication::sendEvent(maps, event);
+    return;
+  }
+  const int before = maps->getCurrentMapZoom();
+  QCoreApplication::sendEvent(maps, event);
+  const int levels = maps->getCurrentMapZoom() - before;  // none at the zoom limits
+  if (levels == 0) return;
+  const QPointF fromCentre = event->position() - QPointF(maps->width() * 0.5, maps->height() * 0.5);
+  const QPointF pan = fromCentre * (std::ldexp(1.0, levels) - 1.0);
+  const int dx = int(std::lround(pan.x())), dy = int(std::lround(pan.y()));
+  if (dx != 0 || dy != 0) maps->panMap(dx, dy);
+}
+
 }  // namespace
 
 void trans(orv::Coord& eye, orv::Coord& upTip, float dTheta, float dPhi) {
@@ -116,7 +136,9 @@ bool GoogleMapViewNavigator::eventFilter(QObject* watched, QEvent* event) {
     if (isMouseOrWheel(event)) {
       orv::GoogleMapsGraphicsView* scene = view->getGoogleMapsGraphicsView();
       if (orv::GoogleMaps* maps = scene ? scene->getGoogleMaps() : nullptr) {
-        if (event->type() == QEvent::MouseMove)
+        if (event->type() == QEvent::Wheel)
+          zoomAboutPointer(maps, static_cast<QWheelEvent*>(event));
+        else if (event->type() == QEvent::MouseMove)
           panWithPointer(maps, static_cast<QMouseEvent*>(event));
         else
           QCoreApplication::sendEvent(maps, event);

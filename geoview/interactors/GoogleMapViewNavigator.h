@@ -3,7 +3,8 @@
 //
 // It looks at the view's current type for every event:
 // - web map types (RoadMap, Satellite, Terrain, Hybrid): every mouse and wheel event is also
-//   sent to the map page widget, which pans and zooms the web map; nothing is consumed;
+//   sent to the map page widget, which pans and zooms the web map; a wheel turn zooms about the
+//   pointer (the place under it stays there, within half a pixel); nothing is consumed;
 // - Polygon and Globe: a left drag turns the camera of the graph's layer about the scene origin
 //   (0.005 radian per pixel), the arrow keys by 0.05 radian, any other key only re-centres it on
 //   the origin; the vertical wheel zooms about the widget's centre by delta / 120 steps. Those

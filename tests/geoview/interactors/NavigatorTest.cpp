@@ -38,6 +38,8 @@ class NavigatorTest : public QObject {
   void webMapTypesPassMouseAndWheelToThePage();
   void webMapTypesLeaveKeysAlone();
   void draggingTheMapMovesTheGraphWithIt();
+  void wheelZoomsTheWebMapAboutThePointer_data();
+  void wheelZoomsTheWebMapAboutThePointer();
   void eachMoveOfADragPaintsTheViewOnce_data();
   void eachMoveOfADragPaintsTheViewOnce();
   void pressesThatStartNothing_data();
@@ -229,6 +231,70 @@ void NavigatorTest::eachMoveOfADragPaintsTheViewOnce() {
   vp->removeEventFilter(&counter);
   f->settle();
   QCOMPARE(paints, QList<int>({1, 1, 1, 1, 1, 1}));
+}
+
+void NavigatorTest::wheelZoomsTheWebMapAboutThePointer_data() {
+  QTest::addColumn<QString>("type");
+  QTest::addColumn<QPointF>("centre");  // longitude, latitude the map starts on
+  QTest::addColumn<int>("zoom");
+  QTest::addColumn<QPoint>("pointer");
+  QTest::addColumn<QPoint>("angleDelta");
+  QTest::addColumn<int>("zoomAfter");
+  const QPointF paris(2.35, 48.86);
+  QTest::newRow("in, upper left") << "RoadMap" << paris << 5 << QPoint(150, 120) << QPoint(0, 120) << 6;
+  QTest::newRow("out, lower right") << "RoadMap" << paris << 5 << QPoint(650, 480) << QPoint(0, -120) << 4;
+  QTest::newRow("in by two levels") << "RoadMap" << paris << 4 << QPoint(610, 90) << QPoint(0, 240) << 6;
+  QTest::newRow("horizontal wheel") << "Hybrid" << paris << 5 << QPoint(700, 300) << QPoint(-120, 0) << 4;
+  QTest::newRow("across the 180th meridian") << "Satellite" << QPointF(178.0, -17.0) << 3 << QPoint(760, 500)
+                                             << QPoint(0, 120) << 4;
+  QTest::newRow("at the closest zoom") << "RoadMap" << paris << 20 << QPoint(150, 120) << QPoint(0, 120) << 20;
+  QTest::newRow("at the farthest zoom") << "Terrain" << paris << 0 << QPoint(500, 350) << QPoint(0, -120) << 0;
+}
+
+// The place under the pointer stays under it, as the page's own projection tells.
+void NavigatorTest::wheelZoomsTheWebMapAboutThePointer() {
+  QFETCH(QString, type);
+  QFETCH(QPointF, centre);
+  QFETCH(int, zoom);
+  QFETCH(QPoint, pointer);
+  QFETCH(QPoint, angleDelta);
+  QFETCH(int, zoomAfter);
+  f->setType(type.toLatin1().constData());
+  orv::GoogleMaps* maps = f->maps();
+  maps->setCurrentZoom(zoom);
+  maps->setMapCenter(centre.y(), centre.x());
+  const std::pair<double, double> mapCentre = maps->getCurrentMapCenter();
+  const std::pair<double, double> place = maps->getLatLngForPixelPosOnScreen(pointer.x(), pointer.y());
+  f->passed.clear();
+
+  f->wheel(pointer, angleDelta);
+  QVERIFY2(f->passed.saw(QEvent::Wheel), "not consumed");
+  QCOMPARE(maps->getCurrentMapZoom(), zoomAfter);
+  if (zoomAfter == zoom) {
+    // Nothing to zoom: the map does not move either. (At level 20 a pixel is finer than the
+    // page's position readings, so the centre is what is compared.)
+    QCOMPARE(maps->getCurrentMapCenter(), mapCentre);
+    return;
+  }
+  const orv::Coord now = maps->getPixelPosOnScreenForLatLng(place.first, place.second);
+  // Longitudes read from the page wrap at the 180th meridian: a place on the next copy of the
+  // world is the same place.
+  const double world = 256.0 * std::ldexp(1.0, zoomAfter);
+  double dx = double(now[0]) - pointer.x();
+  dx -= std::round(dx / world) * world;
+  COMPARE_FUZZY(dx, 0.0, 1.0);
+  COMPARE_FUZZY(double(now[1]) - pointer.y(), 0.0, 1.0);
+
+  // The graph follows the map at the next repaint.
+  f->settle();
+  auto* lat = f->graph.getProperty<orv::DoubleProperty>("latitude");
+  auto* lng = f->graph.getProperty<orv::DoubleProperty>("longitude");
+  for (orv::node n : {f->paris, f->berlin, f->madrid}) {
+    const orv::Coord onMap = maps->getPixelPosOnScreenForLatLng(lat->getNodeValue(n), lng->getNodeValue(n));
+    if (std::abs(onMap[0]) > 4000.f || std::abs(onMap[1]) > 4000.f) continue;  // far off screen at this zoom
+    COMPARE_FUZZY(f->screenOf(n).x(), double(onMap[0]), 1.0);
+    COMPARE_FUZZY(f->screenOf(n).y(), double(onMap[1]), 1.0);
+  }
 }
 
 void NavigatorTest::webMapTypesLeaveKeysAlone() {
