@@ -3,12 +3,17 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
+#include <QToolTip>
 
 #include "geoview/view/GoogleMapsGraphicsView.h"
 #include "geoview/view/GoogleMapsView.h"
+#include "orvel/core/Graph.h"
+#include "orvel/core/StringProperty.h"
 #include "orvel/gui/GlSimpleEntityItemModel.h"
 #include "orvel/gui/GraphEdgeElementModel.h"
 #include "orvel/gui/GraphNodeElementModel.h"
@@ -36,6 +41,42 @@ bool isMouseEvent(const QEvent* event) {
 
 void setCursorShape(QWidget* w, Qt::CursorShape shape) {
   if (w && w->cursor().shape() != shape) w->setCursor(QCursor(shape));
+}
+
+// A value as a tool tip shows it whole: as plain text (markup in it is not read), its spaces and
+// line breaks kept, wrapped at the tip's width. A run of text too long for a line may break
+// anywhere: it gets an invisible break opportunity (a zero-width space) every 40 characters.
+QString wholeValueTip(const QString& value) {
+  constexpr int longestRun = 40;
+  QString broken;
+  broken.reserve(value.size() + value.size() / longestRun);
+  int run = 0;
+  for (const QChar c : value) {
+    if (c.isSpace()) {
+      run = 0;
+    } else if (++run > longestRun && !c.isLowSurrogate() && !c.isMark()) {
+      broken += QChar(0x200b);
+      run = 1;
+    }
+    broken += c;
+  }
+  return QStringLiteral("<p style='white-space:pre-wrap'>") + broken.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+bool isEscape(const QEvent* event) {
+  return event->type() == QEvent::KeyPress && static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape;
+}
+
+// A node as the panel names it: "node #3", followed by its label as the view draws it, else by
+// its "name" or "label" property, when it has one.
+QString nodeCaption(Graph* g, node n) {
+  QString caption = QCoreApplication::translate("GoogleMapsShowElementInfo", "node #%1").arg(n.id);
+  for (const char* name : {"viewLabel", "name", "label"}) {
+    auto* p = dynamic_cast<StringProperty*>(g->getProperty(name));
+    const QString text = p ? QString::fromStdString(p->getNodeValue(n)).simplified() : QString();
+    if (!text.isEmpty()) return caption + QStringLiteral(" (") + text + QStringLiteral(")");
+  }
+  return caption;
 }
 
 }  // namespace
@@ -122,7 +163,13 @@ bool GoogleMapsShowElementInfo::eventFilter(QObject* watched, QEvent* event) {
   if (!event) return false;
   if (informationsWidget && watched == informationsWidget) {
     // Accepted as well: a proxied widget's event that is only filtered counts as ignored, and
-    // the scene would then hand it to the view underneath.
+    // the scene would then hand it to the view underneath. Escape comes here from the panel's
+    // children that leave it (the table; an open editor keeps its own Escape).
+    if (isEscape(event)) {
+      event->accept();
+      hidePanel();
+      return true;
+    }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel) {
       event->accept();
       return true;
@@ -138,6 +185,10 @@ bool GoogleMapsShowElementInfo::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::MouseButtonRelease:
         dropVanishedPolygon();
         break;
+      case QEvent::ToolTip:
+        dropVanishedPolygon();
+        showValueTip(static_cast<QHelpEvent*>(event));
+        return true;
       default:
         break;
     }
@@ -147,6 +198,11 @@ bool GoogleMapsShowElementInfo::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Wheel && informationsWidgetItem && informationsWidgetItem->isVisible()) {
     hidePanel();
     return false;
+  }
+  // Escape over the view closes an open panel, and is not taken for a navigation key.
+  if (isEscape(event) && informationsWidgetItem && informationsWidgetItem->isVisible()) {
+    hidePanel();
+    return true;
   }
   if (!isMouseEvent(event)) return false;
 
@@ -183,6 +239,7 @@ bool GoogleMapsShowElementInfo::showElement(const SelectedEntity& picked, int x,
     else
       setModel(new GraphEdgeElementModel(g, id, informationsWidget));
     form.label->setText(form.label->text() + QStringLiteral(" #") + QString::number(id));
+    showEnds(g, isNode ? edge() : edge(id));
     placePanel(x, y);
     fadeIn();
     return true;
@@ -192,6 +249,7 @@ bool GoogleMapsShowElementInfo::showElement(const SelectedEntity& picked, int x,
                                                                  : nullptr;
   if (!polygon) return false;
   informationsWidgetItem->show();
+  showEnds(nullptr, edge());
   // The polygon's name is its key in the first composite holding it (the polygon map); a
   // polygon held by none has no name to show.
   const auto& parents = polygon->getParents();
@@ -207,6 +265,31 @@ bool GoogleMapsShowElementInfo::showElement(const SelectedEntity& picked, int x,
   placePanel(x, y);
   fadeIn();
   return false;
+}
+
+void GoogleMapsShowElementInfo::showValueTip(QHelpEvent* help) {
+  // The panel is narrow: a value it cuts is read whole in the tip.
+  QTableView* table = form.tableView;
+  const QModelIndex index = table->model() ? table->indexAt(help->pos()) : QModelIndex();
+  const QString value = index.isValid() ? index.data(Qt::ToolTipRole).toString() : QString();
+  if (value.isEmpty()) {
+    QToolTip::hideText();
+    help->ignore();
+    return;
+  }
+  QToolTip::showText(help->globalPos(), wholeValueTip(value), tableViewport, table->visualRect(index));
+  help->accept();
+}
+
+void GoogleMapsShowElementInfo::showEnds(Graph* g, edge e) {
+  if (!g || !g->isElement(e)) {
+    form.endsLabel->hide();
+    form.endsLabel->clear();
+    return;
+  }
+  const std::pair<node, node> ends = g->ends(e);
+  form.endsLabel->setText(tr("Source: %1\nTarget: %2").arg(nodeCaption(g, ends.first), nodeCaption(g, ends.second)));
+  form.endsLabel->show();
 }
 
 void GoogleMapsShowElementInfo::setModel(QAbstractItemModel* model) {

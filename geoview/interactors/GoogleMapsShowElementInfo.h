@@ -5,8 +5,10 @@
 //
 // It filters the events of the view's GlMainWidget and of its own panel. A click that opens the
 // panel for a node or an edge is consumed; one on a polygon goes on (to the navigator). The
-// panel is hidden by the next left click, by a wheel turn over the view, by clear(), and closed
-// when the view is given a graph; presses and wheel turns on the panel itself stay there.
+// panel is hidden by the next left click, by a wheel turn over the view, by Escape (over the
+// view or in the panel; then the key goes no further), by clear(), and closed when the view is
+// given a graph; presses and wheel turns on the panel itself stay there. For an edge, a line
+// under the title names its source and target.
 //
 // The panel (built from the ElementInformationsWidget form) lives in the view's graphics scene
 // from viewChanged on; the component deletes it with itself, unless the scene went first.
@@ -14,18 +16,21 @@
 #include <QPointer>
 
 #include "geoview/interactors/Ui_ElementInformationsWidgetData.h"
+#include "orvel/core/Elements.h"
 #include "orvel/gui/InteractorComponent.h"
 #include "orvel/ogl/GlComposite.h"
 #include "orvel/ogl/SelectedEntity.h"
 
 class QAbstractItemModel;
 class QGraphicsProxyWidget;
+class QHelpEvent;
 class QPropertyAnimation;
 class QTableView;
 
 namespace orv {
 
 class GlMainWidget;
+class Graph;
 class GlSimpleEntityItemModel;
 class GoogleMapsView;
 
@@ -56,6 +61,10 @@ class GoogleMapsShowElementInfo : public InteractorComponent {
   // Puts the panel in the view's graphics scene when it is not there yet.
   void joinScene();
   bool showElement(const SelectedEntity& picked, int x, int y);
+  // Names an edge's source and target under the title; hides that line for anything else.
+  void showEnds(Graph* g, edge e);
+  // The tool tip of the value under the pointer: the whole value, wrapped, as plain text.
+  void showValueTip(QHelpEvent* help);
   void setModel(QAbstractItemModel* model);
   void placePanel(int x, int y);
   void fadeIn();

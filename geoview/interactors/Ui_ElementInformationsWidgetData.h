@@ -1,6 +1,6 @@
 #pragma once
-// The get-information panel's form: a white frame holding a bold title label above a table of
-// the element's values, 300 pixels wide.
+// The get-information panel's form: a white frame holding a bold title label, a line naming an
+// edge's ends (hidden for other elements) and a table of the element's values, 300 pixels wide.
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -17,6 +17,7 @@ class Ui_ElementInformationsWidgetData {
   QFrame* frame;
   QVBoxLayout* verticalLayout_2;
   QLabel* label;
+  QLabel* endsLabel;
   QTableView* tableView;
 
   void setupUi(QWidget* form) {
@@ -44,6 +45,15 @@ class Ui_ElementInformationsWidgetData {
     label->setAlignment(Qt::AlignCenter);
     verticalLayout_2->addWidget(label);
 
+    endsLabel = new QLabel(frame);
+    endsLabel->setObjectName(QStringLiteral("endsLabel"));
+    endsLabel->setStyleSheet(QStringLiteral("font: 10px;\ncolor: black;\nbackground-color: white;"));
+    endsLabel->setAlignment(Qt::AlignCenter);
+    endsLabel->setWordWrap(true);
+    endsLabel->setTextFormat(Qt::PlainText);
+    endsLabel->hide();
+    verticalLayout_2->addWidget(endsLabel);
+
     tableView = new QTableView(frame);
     tableView->setObjectName(QStringLiteral("tableView"));
     tableView->setStyleSheet(
@@ -66,6 +76,7 @@ class Ui_ElementInformationsWidgetData {
   void retranslateUi(QWidget* form) {
     form->setWindowTitle(tr("Form"));
     label->setText(QString());
+    endsLabel->setText(QString());
   }
 
  private:

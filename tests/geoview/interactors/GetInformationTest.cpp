@@ -4,6 +4,9 @@
 #include <QGraphicsProxyWidget>
 #include <QLabel>
 #include <QTableView>
+#include <QScreen>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include "GeoViewFixture.h"
 #include "geoview/interactors/GoogleMapViewNavigator.h"
@@ -26,7 +29,12 @@ class GetInformationTest : public QObject {
 
   void clickOnANodeShowsItsValues_data();
   void clickOnANodeShowsItsValues();
+  void clickOnAnEdgeShowsItsValues_data();
   void clickOnAnEdgeShowsItsValues();
+  void escapeClosesThePanel_data();
+  void escapeClosesThePanel();
+  void cutValueShowsWholeInItsToolTip_data();
+  void cutValueShowsWholeInItsToolTip();
   void clickOnAPolygonShowsItsAttributesAndGoesOn();
   void clicksThatShowNothing();
   void panelStaysInsideTheView_data();
@@ -44,8 +52,11 @@ class GetInformationTest : public QObject {
   QPoint nodePixel(orv::node n) const { return f->screenOf(n).toPoint(); }
   void click(const QPoint& p, Qt::MouseButton button = Qt::LeftButton);
   void openOn(orv::node n);
+  // Opened and faded in: the panel takes the pointer's events.
+  void openFullyOn(orv::node n);
   bool panelShown() const { return info->panelItem()->isVisible(); }
   QLabel* title() const { return info->panel()->findChild<QLabel*>("label"); }
+  QLabel* ends() const { return info->panel()->findChild<QLabel*>("endsLabel"); }
 
   geotest::GeoViewFixture* f = nullptr;
   GoogleMapsInteractorGetInformation* interactor = nullptr;
@@ -105,6 +116,12 @@ void GetInformationTest::openOn(orv::node n) {
   QVERIFY(panelShown());
 }
 
+void GetInformationTest::openFullyOn(orv::node n) {
+  openOn(n);
+  // Until the fade-in has begun, the scene finds nothing under the pointer on the panel.
+  QTRY_COMPARE_WITH_TIMEOUT(info->panelItem()->opacity(), 1.0, 2000);
+}
+
 void GetInformationTest::clickOnANodeShowsItsValues_data() {
   QTest::addColumn<QString>("type");
   QTest::addColumn<QString>("city");
@@ -139,14 +156,135 @@ void GetInformationTest::clickOnANodeShowsItsValues() {
   QTRY_COMPARE_WITH_TIMEOUT(info->panelItem()->opacity(), 1.0, 2000);
 }
 
+void GetInformationTest::clickOnAnEdgeShowsItsValues_data() {
+  QTest::addColumn<QString>("parisName");  // Paris's "name" while the edge is shown
+  QTest::addColumn<QString>("ends");
+  QTest::newRow("named ends") << "Paris" << QString("Source: node #%1 (Paris)\nTarget: node #%2 (Berlin)");
+  QTest::newRow("a source without a name") << "" << QString("Source: node #%1\nTarget: node #%2 (Berlin)");
+}
+
 void GetInformationTest::clickOnAnEdgeShowsItsValues() {
+  QFETCH(QString, parisName);
+  QFETCH(QString, ends);
+  auto* names = f->graph.getProperty<orv::StringProperty>("name");
+  names->setNodeValue(f->paris, parisName.toStdString());
   const QPoint middle = (nodePixel(f->paris) + nodePixel(f->berlin)) / 2;
   click(middle);
+  names->setNodeValue(f->paris, "Paris");
   QVERIFY(panelShown());
   QCOMPARE(title()->text(), QString("Edge #%1").arg(f->parisBerlin.id));
   auto* model = qobject_cast<orv::GraphEdgeElementModel*>(info->tableView()->model());
   QVERIFY(model);
   QCOMPARE(model->elementId(), f->parisBerlin.id);
+  // Source first, then target, under the title.
+  QVERIFY(this->ends());
+  QVERIFY(this->ends()->isVisibleTo(info->panel()));
+  QCOMPARE(this->ends()->text(), ends.arg(f->paris.id).arg(f->berlin.id));
+  QVERIFY(this->ends()->geometry().top() >= title()->geometry().bottom());
+
+  // A node shown next has no ends to name.
+  openOn(f->madrid);
+  QVERIFY(!this->ends()->isVisibleTo(info->panel()));
+}
+
+void GetInformationTest::escapeClosesThePanel_data() {
+  QTest::addColumn<QString>("type");
+  QTest::addColumn<bool>("editing");  // the user clicked into the table, which opens an editor
+  QTest::newRow("focus on the view, Globe") << "Globe" << false;
+  QTest::newRow("focus on the view, RoadMap") << "RoadMap" << false;
+  QTest::newRow("editing a value") << "Polygon" << true;
+}
+
+void GetInformationTest::escapeClosesThePanel() {
+  QFETCH(QString, type);
+  QFETCH(bool, editing);
+  f->setType(type.toLatin1().constData());
+  QGraphicsView* graphicsView = f->view->graphicsView();
+  QApplication::setActiveWindow(graphicsView);
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
+  openFullyOn(f->paris);
+  const orv::Coord eyes = f->camera().getEyes(), centre = f->camera().getCenter();
+  f->passed.clear();
+  if (editing) {
+    QTableView* table = info->tableView();
+    const QModelIndex first = table->model()->index(0, 0);
+    const QVariant before = first.data();
+    const QRect cell = table->visualRect(first);
+    click(graphicsView->mapFromScene(
+        info->panelItem()->mapToScene(QPointF(table->viewport()->mapTo(info->panel(), cell.center())))));
+    QWidget* editor = info->panel()->focusWidget();
+    QVERIFY(editor && table->viewport()->isAncestorOf(editor));
+    // The first Escape only leaves the editor, the value as it was.
+    QTest::keyClick(graphicsView, Qt::Key_Escape);
+    QVERIFY(panelShown());
+    QTRY_VERIFY(table->hasFocus());
+    QCOMPARE(first.data(), before);
+  }
+  // Where the keyboard's focus is: the view's GL item, or the table inside the panel.
+  QTest::keyClick(graphicsView, Qt::Key_Escape);
+  QVERIFY(!panelShown());
+  // Taken by the panel: the navigator did not treat it as a key of its own.
+  QVERIFY(!f->passed.saw(QEvent::KeyPress));
+  QCOMPARE(f->camera().getEyes(), eyes);
+  QCOMPARE(f->camera().getCenter(), centre);
+
+  // With the panel closed, Escape goes on as before (in a web map type, to the GL widget).
+  if (type == "RoadMap") {
+    QTest::keyClick(graphicsView, Qt::Key_Escape);
+    QVERIFY(f->passed.saw(QEvent::KeyPress));
+  }
+}
+
+void GetInformationTest::cutValueShowsWholeInItsToolTip_data() {
+  QTest::addColumn<QString>("value");
+  QString sentence;
+  for (int i = 0; i < 40; ++i) sentence += QString("word%1 ").arg(i);
+  QTest::newRow("a long sentence") << sentence.trimmed();
+  QTest::newRow("one long word") << QString(400, QChar('x')) + "END";
+  QTest::newRow("markup-like text") << "<b>not bold</b> & <i>a &lt; b</i> " + QString(120, QChar('y'));
+}
+
+void GetInformationTest::cutValueShowsWholeInItsToolTip() {
+  QFETCH(QString, value);
+  auto* note = f->graph.getProperty<orv::StringProperty>("note");
+  note->setNodeValue(f->paris, value.toStdString());
+  f->bringNodeTo(f->paris, QPointF(100, 100));
+  openFullyOn(f->paris);
+  QTableView* table = info->tableView();
+  auto* model = qobject_cast<orv::GraphNodeElementModel*>(table->model());
+  QVERIFY(model);
+  const int row = model->rowOf("note");
+  QVERIFY(row >= 0);
+  table->scrollTo(model->index(row, 0));
+  const QRect cell = table->visualRect(model->index(row, 0));
+  // The panel cuts the value.
+  QVERIFY(table->fontMetrics().horizontalAdvance(value) > cell.width());
+
+  // The pointer rests over the cell, as the user does it on the graphics view.
+  QGraphicsView* graphicsView = f->view->graphicsView();
+  const QPoint at = graphicsView->mapFromScene(
+      info->panelItem()->mapToScene(QPointF(table->viewport()->mapTo(info->panel(), cell.center()))));
+  QMouseEvent hover(QEvent::MouseMove, QPointF(at), QPointF(f->viewport()->mapToGlobal(at)), Qt::NoButton,
+                    Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(f->viewport(), &hover);
+  QHelpEvent help(QEvent::ToolTip, at, f->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(f->viewport(), &help);
+  QTRY_VERIFY(QToolTip::isVisible());
+  // The tip's label lies on the screen, wrapped rather than cut at the screen's edge.
+  QWidget* tip = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->inherits("QTipLabel") && w->isVisible()) tip = w;
+  QVERIFY(tip);
+  const QRect screen = QApplication::screenAt(tip->geometry().center())->availableGeometry();
+  const QRect tipGeometry = tip->geometry();
+  QTextDocument shown;
+  shown.setHtml(QToolTip::text());
+  const QString plain = shown.toPlainText();
+  QToolTip::hideText();
+  note->setNodeValue(f->paris, "");
+  QVERIFY2(screen.contains(tipGeometry), qPrintable(QString("tip %1 x %2").arg(tipGeometry.width()).arg(tipGeometry.height())));
+  // Every character, and nothing but invisible break opportunities added.
+  QCOMPARE(QString(plain).remove(QChar(0x200b)), value);
 }
 
 void GetInformationTest::clickOnAPolygonShowsItsAttributesAndGoesOn() {
