@@ -11,6 +11,7 @@
 #include <climits>
 #include <new>
 #include <set>
+#include <sys/mman.h>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -80,66 +81,96 @@ bool isWideInteger(const std::string& text) {
 }
 
 // Names (node ids, key ids) numbered in the order they are added, found from the text the
-// reader holds without making a string of it: one buffer of UTF-16 text, and an open-addressing
-// table whose buckets keep each name's hash beside its number, so that a probe reads the text of
-// a name only when the hashes agree.
+// reader holds without making a string of it. An open-addressing table whose buckets keep each
+// name's hash and number, and the name itself when it is short (as most ids are), so that a
+// lookup of a short name reads one bucket; longer names are kept in one buffer of UTF-16 text.
 class NameIndex {
  public:
   static constexpr unsigned none = UINT_MAX;
-  // The number of name, or none.
-  unsigned find(QStringView name) const {
+  // The hash by which name is found.
+  static unsigned hashOf(QStringView name) { return qHash(name); }
+  // Tells the processor that the bucket of that hash is read soon, so that it can fetch it
+  // while the reader goes on.
+  void prefetch(unsigned hash) const {
+    if (!buckets.empty()) __builtin_prefetch(&buckets[hash & (buckets.size() - 1)]);
+  }
+  // The number of name (whose hash is hash), or none.
+  unsigned find(QStringView name) const { return find(name, hashOf(name)); }
+  unsigned find(QStringView name, unsigned hash) const {
     if (buckets.empty()) return none;
-    const unsigned hash = qHash(name);
     const std::size_t mask = buckets.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-      const Bucket b = buckets[i];
+      const Bucket& b = buckets[i];
       if (b.number == 0) return none;
-      if (b.hash == hash && equal(b.number - 1, name)) return b.number - 1;
+      if (b.hash == hash && equal(b, name)) return b.number - 1;
     }
   }
   // Numbers name (which is not in the index yet) with the count of names added before it.
-  void add(QStringView name) {
-    if (2 * (starts.size() + 1) > buckets.size()) grow();
-    starts.push_back(text.size());
-    text.append(name.utf16(), std::size_t(name.size()));
-    place(Bucket{qHash(name), unsigned(starts.size())});
+  void add(QStringView name) { add(name, hashOf(name)); }
+  void add(QStringView name, unsigned hash) {
+    if (2 * (count + 1) > buckets.size()) grow();
+    Bucket b;
+    b.hash = hash;
+    b.number = ++count;
+    b.length = std::size_t(name.size());
+    if (b.length <= inlineLength) {
+      std::char_traits<char16_t>::copy(b.text.inside, name.utf16(), b.length);
+    } else {
+      b.text.offset = longNames.size();
+      longNames.append(name.utf16(), b.length);
+    }
+    place(b);
   }
   void clear() {
-    std::u16string().swap(text);
-    std::vector<std::size_t>().swap(starts);
+    std::u16string().swap(longNames);
     std::vector<Bucket>().swap(buckets);
+    count = 0;
   }
 
  private:
+  static constexpr std::size_t inlineLength = 8;
   struct Bucket {
-    unsigned hash;
-    unsigned number;  // the name's number + 1; 0 for a free bucket
+    unsigned hash = 0;
+    unsigned number = 0;  // the name's number + 1; 0 for a free bucket
+    std::size_t length = 0;
+    union {
+      char16_t inside[inlineLength];  // a name of at most inlineLength units
+      std::size_t offset;             // where a longer name starts in longNames
+    } text{};
   };
-  QStringView nameOf(unsigned n) const {
-    const std::size_t b = starts[n], e = n + 1 < starts.size() ? starts[n + 1] : text.size();
-    return QStringView(text.data() + b, qsizetype(e - b));
+  bool equal(const Bucket& b, QStringView name) const {
+    if (b.length != std::size_t(name.size())) return false;
+    const char16_t* stored = b.length <= inlineLength ? b.text.inside : longNames.data() + b.text.offset;
+    return std::char_traits<char16_t>::compare(stored, name.utf16(), b.length) == 0;
   }
-  bool equal(unsigned n, QStringView name) const {
-    const QStringView stored = nameOf(n);
-    return stored.size() == name.size() &&
-           std::char_traits<char16_t>::compare(stored.utf16(), name.utf16(), std::size_t(name.size())) == 0;
-  }
-  void place(Bucket b) {
+  void place(const Bucket& b) {
     const std::size_t mask = buckets.size() - 1;
     std::size_t i = b.hash & mask;
     while (buckets[i].number != 0) i = (i + 1) & mask;
     buckets[i] = b;
   }
   void grow() {
-    std::vector<Bucket> old(std::max<std::size_t>(16, buckets.size() * 2), Bucket{0, 0});
+    std::vector<Bucket> old;
+    old.reserve(std::max<std::size_t>(16, buckets.size() * 2));
+#ifdef MADV_HUGEPAGE
+    // A large table is read at random: in huge pages, its reads miss the address cache less.
+    if (old.capacity() * sizeof(Bucket) >= (std::size_t(4) << 20)) {
+      const auto begin = reinterpret_cast<std::uintptr_t>(old.data());
+      const std::uintptr_t huge = std::uintptr_t(2) << 20;
+      const std::uintptr_t first = (begin + huge - 1) & ~(huge - 1);
+      const std::uintptr_t end = begin + old.capacity() * sizeof(Bucket);
+      if (end > first) madvise(reinterpret_cast<void*>(first), (end - first) & ~(huge - 1), MADV_HUGEPAGE);
+    }
+#endif
+    old.resize(old.capacity());
     old.swap(buckets);
     for (const Bucket& b : old)
       if (b.number != 0) place(b);
   }
 
-  std::u16string text;
-  std::vector<std::size_t> starts;  // where each name starts in text
-  std::vector<Bucket> buckets;      // a power of two, at most half full
+  std::u16string longNames;
+  std::vector<Bucket> buckets;  // a power of two, at most half full
+  unsigned count = 0;
 };
 
 struct Key {
@@ -236,6 +267,8 @@ class GraphMLReader {
   bool sawGraph = false;
   std::vector<unsigned> nodeLines;  // where each node starts, by node index
   NameIndex nodeIndex;
+  std::u16string nodeName;                // the id of the node being read
+  std::u16string sourceName, targetName;  // the ends of the edge being read
   std::vector<EdgeEnds> edges;
   std::vector<PendingEnds> pendingEnds;
   detail::TextColumn ids;      // node ids, in file order
@@ -372,26 +405,36 @@ bool GraphMLReader::readNode() {
     const QXmlStreamAttributes a = xml.attributes();
     const QStringView id = a.value(QLatin1String("id"));
     if (id.isEmpty()) return fail("a node has no id", at);
-    const unsigned same = nodeIndex.find(id);
-    if (same != NameIndex::none)
-      return fail(QString("the node id %1 is used twice (first on line %2)").arg(quoted(id.toString())).arg(nodeLines[same]), at);
-    nodeIndex.add(id);
-    nodeLines.push_back(at);
+    nodeName.assign(id.utf16(), std::size_t(id.size()));
     ids.add(index, at, 0, id);
   }
-  while (xml.readNextStartElement()) {
+  // The id is looked up once the node's values are read, by when its bucket has arrived; a
+  // repeated id is still the problem told first, as if the node had been refused on sight.
+  const unsigned hash = NameIndex::hashOf(nodeName);
+  nodeIndex.prefetch(hash);
+  nodeLines.push_back(at);
+  bool read = true;
+  while (read && xml.readNextStartElement()) {
     const QStringRef name = xml.name();
     if (name == QLatin1String("data")) {
-      if (!readData(NodeDomain, index)) return false;
+      read = readData(NodeDomain, index);
     } else if (name == QLatin1String("graph")) {
-      return fail(QString("the node %1 holds a graph; nested graphs are not supported")
-                      .arg(quoted(ids.text(ids.cells().back()))),
+      read = fail(QString("the node %1 holds a graph; nested graphs are not supported").arg(quoted(ids.text(ids.cells().back()))),
                   line());
     } else {
       xml.skipCurrentElement();  // ports, descriptions, markup of other tools
     }
   }
-  return !xml.hasError();
+  const unsigned same = nodeIndex.find(nodeName, hash);
+  if (same != NameIndex::none) {
+    failure.clear();
+    return fail(QString("the node id %1 is used twice (first on line %2)")
+                    .arg(quoted(QString::fromStdU16String(nodeName)))
+                    .arg(nodeLines[same]),
+                at);
+  }
+  nodeIndex.add(nodeName, hash);
+  return read && !xml.hasError();
 }
 
 bool GraphMLReader::readEdge() {
@@ -403,13 +446,14 @@ bool GraphMLReader::readEdge() {
     if (source.isEmpty()) return fail("an edge has no source", at);
     if (target.isEmpty()) return fail("an edge has no target", at);
     if (a.hasAttribute(QLatin1String("id"))) edgeIds.add(index, at, 0, QStringView(a.value(QLatin1String("id"))));
-    EdgeEnds e{nodeIndex.find(source), nodeIndex.find(target), at};
-    if (e.source == NameIndex::none || e.target == NameIndex::none) {
-      e.pending = static_cast<unsigned>(pendingEnds.size());
-      pendingEnds.push_back(PendingEnds{source.toString(), target.toString()});
-    }
-    edges.push_back(e);
+    sourceName.assign(source.utf16(), std::size_t(source.size()));
+    targetName.assign(target.utf16(), std::size_t(target.size()));
   }
+  // The ends are looked up once the edge's values are read, by when their buckets have arrived.
+  const unsigned sourceHash = NameIndex::hashOf(sourceName), targetHash = NameIndex::hashOf(targetName);
+  nodeIndex.prefetch(sourceHash);
+  nodeIndex.prefetch(targetHash);
+  edges.push_back(EdgeEnds{NameIndex::none, NameIndex::none, at});
   while (xml.readNextStartElement()) {
     const QStringRef name = xml.name();
     if (name == QLatin1String("data")) {
@@ -420,7 +464,16 @@ bool GraphMLReader::readEdge() {
       xml.skipCurrentElement();
     }
   }
-  return !xml.hasError();
+  if (xml.hasError()) return false;
+  EdgeEnds& e = edges[index];
+  e.source = nodeIndex.find(sourceName, sourceHash);
+  e.target = nodeIndex.find(targetName, targetHash);
+  if (e.source == NameIndex::none || e.target == NameIndex::none) {
+    // Ends named before their nodes: found once every node is known.
+    e.pending = static_cast<unsigned>(pendingEnds.size());
+    pendingEnds.push_back(PendingEnds{QString::fromStdU16String(sourceName), QString::fromStdU16String(targetName)});
+  }
+  return true;
 }
 
 bool GraphMLReader::readData(Domain where, unsigned element) {
