@@ -9,6 +9,8 @@ packages=(
   qtbase5-dev qtbase5-dev-tools libqt5opengl5-dev libqt5webkit5-dev libqt5xml5
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   xvfb xauth fonts-dejavu-core
+  libfast-float-dev      # the number parser of the polygon readers
+  python3-mapbox-earcut  # the ear-clipping anchor of the polygon benchmark
   libgeonames-dev
   dpkg-dev file help2man desktop-file-utils shared-mime-info
 )

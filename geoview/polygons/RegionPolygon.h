@@ -18,6 +18,9 @@ class RegionPolygon : public GlComplexPolygon {
   // holeFlags[i] tells whether rings[i] is a hole ring; rings without a flag are outer rings.
   RegionPolygon(const std::vector<std::vector<Coord>>& rings, const std::vector<bool>& holeFlags, const Color& fill,
                 const Color& outlineColour, int edges = 0, const std::string& texture = std::string());
+  // The same, taking the rings over without a copy.
+  RegionPolygon(std::vector<std::vector<Coord>>&& rings, const std::vector<bool>& holeFlags, const Color& fill,
+                const Color& outlineColour, int edges = 0, const std::string& texture = std::string());
 
   // One flag per contour as given at construction (the contours may be replaced later through
   // setPolygonSides; the flags then apply to the new contours by index).

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "geoview/polygons/RegionPolygon.h"
 #include "geoview/polygons/polyParser.h"
@@ -35,10 +36,10 @@ GlComposite* polygonMap(std::vector<NamedContours>& regions) {
     for (Contour& ring : r.contours)
       for (Coord& p : ring) p = polyPointToMercator(p[0], p[1]);
     const Color fill(0, 0, 0, 50), outline(0, 0, 0, 255);
-    GlComplexPolygon* polygon = r.hasHoles() ? new RegionPolygon(r.contours, r.holes, fill, outline, 0, std::string())
-                                             : new GlComplexPolygon(r.contours, fill, outline, 0, std::string());
+    // The rings move into the polygon: no copy of the points.
+    GlComplexPolygon* polygon = r.hasHoles() ? new RegionPolygon(std::move(r.contours), r.holes, fill, outline, 0, std::string())
+                                             : new GlComplexPolygon(std::move(r.contours), fill, outline, 0, std::string());
     composite->addGlEntity(polygon, r.name);
-    Contours().swap(r.contours);  // the polygon holds its own copy
   }
   return composite;
 }

@@ -13,6 +13,30 @@ enum class LineKind { Ignored, RingHeader, HoleHeader, Point, Name };
 
 inline bool isSeparator(char c) { return c == ' ' || c == '\t'; }
 
+// The usual piece of a point line, a number read in place: the end of the piece that starts at p
+// (its separator, or e), with number telling whether it is a number as parseFloat reads it and v
+// its value. Null when the piece is not that simple (a blank other than the terminator before
+// the number, say): the caller then reads it the plain way.
+inline const char* numberPiece(const char* p, const char* e, float& v, bool& number) {
+  const char* s = *p == '+' ? p + 1 : p;
+  const char* body = s < e && *s == '-' ? s + 1 : s;
+  if (body >= e || !(detail::isDigit(*body) || (*body == '.' && body + 1 < e && detail::isDigit(body[1])))) return nullptr;
+  double value = 0;
+  const auto r = fast_float::from_chars(s, e, value, fast_float::chars_format::general);
+  if (r.ec == std::errc::invalid_argument) return nullptr;
+  const char* t = r.ptr;
+  while (t < e && !isSeparator(*t) && detail::isBlank(*t)) ++t;
+  if (t < e && !isSeparator(*t)) {
+    // Text after the number in the same piece: not a number.
+    while (t < e && !isSeparator(*t)) ++t;
+    number = false;
+    return t;
+  }
+  number = !std::isinf(value) && std::fabs(value) <= std::numeric_limits<float>::max();
+  v = static_cast<float>(value);
+  return t;
+}
+
 // Classifies [b, e) (terminator included); for a point line, lng and lat receive its numbers.
 LineKind classify(const char* b, const char* e, float& lng, float& lat) {
   const std::size_t n = static_cast<std::size_t>(e - b);
@@ -24,17 +48,24 @@ LineKind classify(const char* b, const char* e, float& lng, float& lat) {
   int numbers = 0;
   const char* p = b;
   while (p < e) {
-    const char* q = p;
-    while (q < e && !isSeparator(*q)) ++q;
-    if (q > p) {
-      float v;
-      if (detail::parseFloat(p, q, v)) {
-        if (numbers == 0)
-          lng = v;
-        else
-          lat = v;
-        ++numbers;
-      }
+    if (isSeparator(*p)) {  // an empty piece
+      ++p;
+      continue;
+    }
+    float v = 0;
+    bool number;
+    const char* q = numberPiece(p, e, v, number);
+    if (!q) {
+      q = p;
+      while (q < e && !isSeparator(*q)) ++q;
+      number = q > p && detail::parseFloat(p, q, v);
+    }
+    if (number) {
+      if (numbers == 0)
+        lng = v;
+      else
+        lat = v;
+      ++numbers;
     }
     p = q + 1;
   }

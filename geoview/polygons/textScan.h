@@ -5,8 +5,13 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
+#include <system_error>
+
+#include <fast_float/fast_float.h>
 
 namespace orv {
 namespace detail {
@@ -61,19 +66,46 @@ void forEachLine(const char* text, std::size_t size, F&& f) {
   }
 }
 
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
 // Decimal floating-point text (optional sign, digits with an optional point, optional exponent),
 // blanks around it allowed. Infinities, NaNs, hexadecimal and out-of-range values (beyond the
-// double range) are not numbers; values too small for a double read as zero.
-bool parseDouble(const char* b, const char* e, double& out);
+// double range) are not numbers; values too small for a double read as zero. Parsed in place,
+// correctly rounded.
+inline bool parseDouble(const char* b, const char* e, double& out) {
+  trim(b, e);
+  if (b < e && *b == '+') ++b;
+  const char* body = b < e && *b == '-' ? b + 1 : b;
+  // The parser alone would also take "inf", "nan" and a second sign.
+  if (body >= e || !(isDigit(*body) || (*body == '.' && body + 1 < e && isDigit(body[1])))) return false;
+  double value = 0;
+  const auto r = fast_float::from_chars(b, e, value, fast_float::chars_format::general);
+  // Past the double range the value is infinite (whether or not the parser also says so); below
+  // it, zero or the nearest subnormal, as wanted.
+  if (r.ptr != e || r.ec == std::errc::invalid_argument || std::isinf(value)) return false;
+  out = value;
+  return true;
+}
 
 // As parseDouble, and the value must also fit a float (Qt's toFloat rule); out is narrowed.
-bool parseFloat(const char* b, const char* e, float& out);
+inline bool parseFloat(const char* b, const char* e, float& out) {
+  double value = 0;
+  if (!parseDouble(b, e, value) || std::fabs(value) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(value);
+  return true;
+}
 
 // A decimal integer with an optional sign, blanks around it allowed, within 64 bits.
 bool parseInteger(const char* b, const char* e, long long& out);
 
 // Digits only (at least one), blanks around them allowed.
-bool isUnsignedInteger(const char* b, const char* e);
+inline bool isUnsignedInteger(const char* b, const char* e) {
+  trim(b, e);
+  if (b == e) return false;
+  for (const char* p = b; p < e; ++p)
+    if (!isDigit(*p)) return false;
+  return true;
+}
 
 }  // namespace detail
 }  // namespace orv

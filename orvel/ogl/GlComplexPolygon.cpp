@@ -1,6 +1,7 @@
 #include "orvel/ogl/GlComplexPolygon.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "orvel/ogl/Camera.h"
 #include "orvel/ogl/GlFunctions.h"
@@ -13,6 +14,12 @@ GlComplexPolygon::GlComplexPolygon(const std::vector<std::vector<Coord>>& rings,
                                    int type, const std::string& texture)
     : fillColor(fill), outlineColor(line), edgesType(type), textureName(texture) {
   setPolygonSides(rings);
+}
+
+GlComplexPolygon::GlComplexPolygon(std::vector<std::vector<Coord>>&& rings, const Color& fill, const Color& line, int type,
+                                   const std::string& texture)
+    : fillColor(fill), outlineColor(line), edgesType(type), textureName(texture) {
+  setPolygonSides(std::move(rings));
 }
 
 GlComplexPolygon::~GlComplexPolygon() {
@@ -32,9 +39,18 @@ void GlComplexPolygon::releaseBuffers() {
 
 void GlComplexPolygon::setPolygonSides(const std::vector<std::vector<Coord>>& rings) {
   if (contours && *contours == rings) return;
+  takeSides(std::make_shared<const std::vector<std::vector<Coord>>>(rings));
+}
+
+void GlComplexPolygon::setPolygonSides(std::vector<std::vector<Coord>>&& rings) {
+  if (contours && *contours == rings) return;
+  takeSides(std::make_shared<const std::vector<std::vector<Coord>>>(std::move(rings)));
+}
+
+void GlComplexPolygon::takeSides(std::shared_ptr<const std::vector<std::vector<Coord>>> rings) {
   if (pending) pending->cancel();
   pending.reset();
-  contours = std::make_shared<const std::vector<std::vector<Coord>>>(rings);
+  contours = std::move(rings);
   boundingBox.clear();
   for (const auto& r : *contours)
     for (const Coord& p : r) boundingBox.expand(p);

@@ -32,12 +32,16 @@ class GlComplexPolygon : public GlSimpleEntity {
   // are kept and drawn straight too). textureName, when not empty, is mapped over the box.
   GlComplexPolygon(const std::vector<std::vector<Coord>>& contours, const Color& fillColor, const Color& outlineColor,
                    int polygonEdgesType = 0, const std::string& textureName = std::string());
+  // The same, taking the contours over without a copy.
+  GlComplexPolygon(std::vector<std::vector<Coord>>&& contours, const Color& fillColor, const Color& outlineColor,
+                   int polygonEdgesType = 0, const std::string& textureName = std::string());
   ~GlComplexPolygon() override;
 
   // The contours as given (the polygon's list of rings).
   const std::vector<std::vector<Coord>>& getPolygonSides() const { return *contours; }
   // New contours start a new tessellation; the same contours again change nothing.
   void setPolygonSides(const std::vector<std::vector<Coord>>& rings);
+  void setPolygonSides(std::vector<std::vector<Coord>>&& rings);
 
   const Color& getFillColor() const { return fillColor; }
   void setFillColor(const Color& c) { fillColor = c; }
@@ -68,6 +72,7 @@ class GlComplexPolygon : public GlSimpleEntity {
   bool pick(float x, float y, const Camera& camera, float& depth) override;
 
  private:
+  void takeSides(std::shared_ptr<const std::vector<std::vector<Coord>>> rings);
   void buildOutline();
   void takeTessellation();
   void tessellationFinished();
