@@ -112,6 +112,14 @@ void PolyParserTest::numbers_data() {
   QTest::newRow("tabs") << QByteArray("\t-1.5e1\t-2.5\n") << -15.f << -2.5f;
   QTest::newRow("three numbers: first and last") << QByteArray("1.5 99 2.5\n") << 1.5f << 2.5f;
   QTest::newRow("signs and bare points") << QByteArray("+.5 -3.\r\n") << 0.5f << -3.f;
+  QTest::newRow("a number glued to text is skipped") << QByteArray("1.5x 2 3\n") << 2.f << 3.f;
+  QTest::newRow("other blanks around numbers") << QByteArray("\v1.5 2\f\n") << 1.5f << 2.f;
+  QTest::newRow("beyond the double range is skipped") << QByteArray("1e400 1 2\n") << 1.f << 2.f;
+  QTest::newRow("below the double range reads as zero") << QByteArray("1e-400 2\n") << 0.f << 2.f;
+  // Just below the halfway point between two floats: the double is the halfway point itself,
+  // which narrows to the even float above.
+  QTest::newRow("read as a double, then narrowed") << QByteArray("1.0000001788139343261718749 0\n")
+                                                   << 1.0000002384185791015625f << 0.f;
 }
 
 void PolyParserTest::numbers() {
