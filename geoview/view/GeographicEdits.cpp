@@ -102,6 +102,11 @@ void GeographicEdits::joinUndoStep() {
 }
 
 void GeographicEdits::treatEvent(const Event& e) {
+  // A layout of the view's own goes with the graph it drew or with the view's next choice.
+  if (e.type == Event::Deleted && e.sender == followed) {
+    followed = nullptr;
+    return;
+  }
   if (e.type != Event::NodeValueChanged || e.sender != followed || writing || scene->isLayingOut()) return;
   Graph* graph = scene->getGraph();
   GraphUndoStack* stack = GraphUndoStack::existing(graph);
