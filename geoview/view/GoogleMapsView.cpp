@@ -261,10 +261,12 @@ void GoogleMapsView::setState(const DataSet& saved) {
     if (!placeNodes(false) || !alive || !googleMapsGraphicsView) return;
   }
 
-  // The page and the scene get half a second, with every kind of event, to settle. The user
-  // may close the view meanwhile: then nothing more is done.
+  // The page and the scene get half a second, with every kind of event, to settle, once for each
+  // graph: a state given again for the graph shown (a project's saved state after the graph was
+  // set) finds them settled. The user may close the view meanwhile: then nothing more is done.
   QPointer<GoogleMapsView> self(this);
-  {
+  if (g != settledGraph || !g) {
+    settledGraph = g;
     QTimeLine settle(stateSettleMs);
     QEventLoop wait;
     connect(&settle, &QTimeLine::finished, &wait, &QEventLoop::quit);

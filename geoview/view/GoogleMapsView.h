@@ -105,6 +105,7 @@ class GoogleMapsView : public View {
   bool useSharedSizeProperty = true;
   bool useSharedShapeProperty = true;
   UnplacedNodes unplacedNodes = UnplacedNotDrawn;
+  const Graph* settledGraph = nullptr;  // the graph the page and the scene last settled with
 
   // Fills the position table by the geolocation panel's method and, with drawNow, moves the
   // drawing there; false when the view was closed meanwhile.
