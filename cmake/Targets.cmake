@@ -55,6 +55,9 @@ function(orvel_add_test name)
   else()
     set_tests_properties(${name} PROPERTIES LABELS unit ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   endif()
+  # The application keeps geocoding answers in the user's cache folder: tests keep theirs in
+  # the build tree.
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-cache")
 endfunction()
 
 # orvel_add_bench(NAME SOURCES ... [LIBS ...]): a benchmark program that prints figures and ratios.

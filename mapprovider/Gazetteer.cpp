@@ -4,6 +4,7 @@
 #include "mapprovider/addressParts.h"
 #include "mapprovider/normalization.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -54,7 +55,8 @@ QString usStateCode(const QString& part) {
 
 } // namespace
 
-Gazetteer::Gazetteer(const QByteArray& file) {
+Gazetteer::Gazetteer(const QByteArray& file)
+    : fileHash(QString::fromLatin1(QCryptographicHash::hash(file, QCryptographicHash::Md5).toHex())) {
   const QByteArray payload = qUncompress(file);
   if (payload.isEmpty() || !read(payload)) {
     places.clear();

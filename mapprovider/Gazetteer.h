@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace mapprovider {
@@ -79,6 +80,9 @@ public:
   static const Gazetteer& shared();
 
   bool isEmpty() const { return places.isEmpty(); }
+  // Tells the data apart: the MD5 of the file it was read from (hex), so that answers cached
+  // from one gazetteer are never taken for another's.
+  QString fingerprint() const { return fileHash; }
   GeocodeResult geocode(const QString& address, int maxResults = 10) const;
 
   // The places, most populous first.
@@ -113,6 +117,7 @@ private:
   GeocodedPlace placeResult(int record) const;
   static quint32 regionKey(int country, int region) { return quint32(country) << 16 | quint32(region); }
 
+  QString fileHash;
   QVector<Record> places;
   QVector<Country> countries;
   QStringList regions;

@@ -7,8 +7,12 @@
 #include "mapprovider/Settings.h"
 #include "mapprovider/TileRenderer.h"
 #include "mapprovider/TileVectors.h"
+#include "mapprovider/online/AnswerCache.h"
+#include "mapprovider/online/NominatimAnswer.h"
 
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QTimer>
@@ -129,7 +133,7 @@ void NetworkAccessManager::answerTile(ProviderReply* reply, const QString& path)
         if (guard)
           guard->respond(200, contentType.isEmpty() ? QByteArray("image/png") : contentType, body);
       },
-      [this, guard, type, z, x, y] {
+      [this, guard, type, z, x, y](int) {
         if (guard)
           renderTile(guard, int(type), z, x, y);
       });
@@ -157,18 +161,31 @@ void NetworkAccessManager::answerGeocode(ProviderReply* reply) {
   reply->holdAnswer(config->takeGeocodeAnswerDelay());
   const QString refusal = config->admitGeocodeRequest(monotonicMs());
   if (!refusal.isEmpty()) {
-    GeocodeResult refused;
-    refused.status = refusal;
-    reply->respond(200, "application/json; charset=utf-8", Gazetteer::toJson(refused), false);
+    respondGeocode(reply, refusal);
     return;
   }
   const QString online = config->onlineGeocoderUrl();
-  if (online.isEmpty() || address.trimmed().isEmpty()) {
-    answerOffline(reply, address);
+  const bool offline = online.isEmpty() || address.trimmed().isEmpty();
+  // Answers are kept per geocoder: the offline one by the data it answers from, an online one
+  // by its URL and form.
+  AnswerCache* cache = address.trimmed().isEmpty()
+                           ? nullptr
+                           : config->geocodingCache(offline ? QStringLiteral("offline ") + Gazetteer::shared().fingerprint()
+                                                            : config->onlineGeocoderFormat() + QLatin1Char(' ') + online);
+  QByteArray cached;
+  if (cache && cache->lookup(address, &cached)) {
+    reply->respond(200, "application/json; charset=utf-8", cached, false);
     return;
   }
+  if (offline) {
+    answerOffline(reply, address, cache);
+    return;
+  }
+  const bool nominatimForm = config->onlineGeocoderFormat() == QLatin1String("nominatim");
   QUrl url;
-  if (online.contains(QLatin1String("{address}"))) {
+  if (nominatimForm) {
+    url = nominatim::requestUrl(online, address);
+  } else if (online.contains(QLatin1String("{address}"))) {
     QString text = online;
     text.replace(QLatin1String("{address}"), QString::fromLatin1(QUrl::toPercentEncoding(address)));
     url = QUrl(text);
@@ -181,42 +198,89 @@ void NetworkAccessManager::answerGeocode(ProviderReply* reply) {
   QPointer<ProviderReply> guard(reply);
   fetchOnline(
       reply, url,
-      [this, guard, address](const QByteArray& body, const QByteArray&) {
+      [this, guard, address, cache, nominatimForm](const QByteArray& body, const QByteArray&) {
         if (!guard)
           return;
-        if (Gazetteer::isGeocodeJson(body))
-          guard->respond(200, "application/json; charset=utf-8", body, false);
-        else
-          answerOffline(guard, address);
+        bool ok = false;
+        QByteArray answer;
+        if (nominatimForm) {
+          const GeocodeResult result = nominatim::read(body, &ok);
+          answer = Gazetteer::toJson(result);
+        } else {
+          ok = Gazetteer::isGeocodeJson(body);
+          answer = body;
+        }
+        if (!ok) {
+          answerOffline(guard, address, nullptr);
+          return;
+        }
+        const QString status = QJsonDocument::fromJson(answer).object().value(QStringLiteral("status")).toString();
+        if (cache && (status == QLatin1String("OK") || status == QLatin1String("ZERO_RESULTS")))
+          cache->store(address, answer);
+        guard->respond(200, "application/json; charset=utf-8", answer, false);
       },
-      [this, guard, address] {
-        if (guard)
-          answerOffline(guard, address);
+      [this, guard, address](int httpStatus) {
+        if (!guard)
+          return;
+        // a service that says it is asked too often: the page pauses and asks again
+        if (httpStatus == 429 || httpStatus == 503)
+          respondGeocode(guard, QStringLiteral("OVER_QUERY_LIMIT"));
+        else
+          answerOffline(guard, address, nullptr);
       });
 }
 
-void NetworkAccessManager::answerOffline(ProviderReply* reply, const QString& address) {
-  reply->respond(200, "application/json; charset=utf-8",
-                 Gazetteer::toJson(Gazetteer::shared().geocode(address)), false);
+void NetworkAccessManager::respondGeocode(ProviderReply* reply, const QString& status) {
+  GeocodeResult refused;
+  refused.status = status;
+  reply->respond(200, "application/json; charset=utf-8", Gazetteer::toJson(refused), false);
+}
+
+void NetworkAccessManager::answerOffline(ProviderReply* reply, const QString& address, AnswerCache* cache) {
+  const GeocodeResult result = Gazetteer::shared().geocode(address);
+  const QByteArray answer = Gazetteer::toJson(result);
+  if (cache && (result.status == QLatin1String("OK") || result.status == QLatin1String("ZERO_RESULTS")))
+    cache->store(address, answer);
+  reply->respond(200, "application/json; charset=utf-8", answer, false);
 }
 
 void NetworkAccessManager::fetchOnline(ProviderReply* reply, const QUrl& url,
                                        std::function<void(const QByteArray&, const QByteArray&)> onSuccess,
-                                       std::function<void()> onFailure) {
-  QNetworkRequest request(url);
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-  request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray("GeoView-mapprovider"));
-  QNetworkReply* upstream = QNetworkAccessManager::createRequest(GetOperation, request, nullptr);
-  upstream->setParent(reply);
-  QTimer::singleShot(onlineTimeoutMs, upstream, [upstream] { upstream->abort(); });
-  connect(upstream, &QNetworkReply::finished, reply, [upstream, onSuccess, onFailure] {
-    upstream->deleteLater();
-    const int status = upstream->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (upstream->error() == QNetworkReply::NoError && status == 200)
-      onSuccess(upstream->readAll(), upstream->header(QNetworkRequest::ContentTypeHeader).toByteArray());
-    else
-      onFailure();
-  });
+                                       std::function<void(int)> onFailure) {
+  // Requests to one host are spaced as the settings say (a Nominatim service: one a second);
+  // a request waits for its slot, and is dropped with its reply if that goes first.
+  const QString host = url.host().toLower();
+  const qint64 now = monotonicMs();
+  const qint64 wait = config->reserveOnlineSlot(host, now) - now;
+  QPointer<ProviderReply> guard(reply);
+  auto send = [this, guard, url, host, onSuccess, onFailure] {
+    if (!guard)
+      return;
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setHeader(QNetworkRequest::UserAgentHeader, config->userAgent().toLatin1());
+    QNetworkReply* upstream = QNetworkAccessManager::createRequest(GetOperation, request, nullptr);
+    upstream->setParent(guard);
+    QTimer::singleShot(onlineTimeoutMs, upstream, [upstream] { upstream->abort(); });
+    connect(upstream, &QNetworkReply::finished, guard, [this, upstream, host, onSuccess, onFailure] {
+      upstream->deleteLater();
+      const int status = upstream->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+      if (upstream->error() == QNetworkReply::NoError && status == 200) {
+        onSuccess(upstream->readAll(), upstream->header(QNetworkRequest::ContentTypeHeader).toByteArray());
+        return;
+      }
+      if (status == 429 || status == 503) {
+        // Retry-After in seconds, within reason; a minute when the service names none
+        bool ok = false;
+        const int seconds = upstream->rawHeader("Retry-After").trimmed().toInt(&ok);
+        config->holdOnlineHost(host, monotonicMs() + 1000LL * (ok ? qBound(1, seconds, 3600) : 60));
+      }
+      onFailure(status);
+    });
+  };
+  if (wait <= 0)
+    send();
+  else
+    QTimer::singleShot(int(qMin<qint64>(wait, 3600 * 1000)), reply, send);
 }
-
 } // namespace mapprovider

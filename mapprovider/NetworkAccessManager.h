@@ -7,6 +7,7 @@
 
 namespace mapprovider {
 
+class AnswerCache;
 class ProviderReply;
 class Settings;
 
@@ -23,9 +24,12 @@ class Settings;
 // reaches the network by accident.
 //
 // With an online tile template, tiles are fetched from it and rendered offline when that
-// fails; with an online geocoder, addresses are passed to it, and the gazetteer answers when
-// it fails. The geocoder's forced statuses and rate limit apply before either; a delay set in
-// the settings holds back whatever answer the request gets.
+// fails; with an online geocoder (the map API's JSON or the Nominatim form), addresses are
+// passed to it, and the gazetteer answers when it fails; a service that answers 429 or 503
+// gives OVER_QUERY_LIMIT and is left alone for its Retry-After. The geocoder's forced statuses
+// and rate limit apply before either; a delay set in the settings holds back whatever answer
+// the request gets. With a cache folder set, OK and ZERO_RESULTS answers are kept per
+// geocoder (AnswerCache) and a cached address is answered without asking anyone.
 //
 // Tiles are rendered on the manager's own worker threads; every reply finishes from the event
 // loop of the manager's thread.
@@ -51,12 +55,16 @@ private:
   void answerTile(ProviderReply* reply, const QString& path);
   void answerGeocode(ProviderReply* reply);
   void renderTile(ProviderReply* reply, int type, int z, int x, int y);
-  void answerOffline(ProviderReply* reply, const QString& address);
-  // Fetches url; onSuccess gets the body and content type of a 200 reply, onFailure runs on
-  // anything else (an error, another status, no answer within the time limit).
+  // The gazetteer's answer, kept in cache (when given) if it is OK or ZERO_RESULTS.
+  void answerOffline(ProviderReply* reply, const QString& address, AnswerCache* cache);
+  void respondGeocode(ProviderReply* reply, const QString& status);
+  // Fetches url, in the host's next slot (Settings::reserveOnlineSlot), with the settings'
+  // User-Agent; onSuccess gets the body and content type of a 200 reply, onFailure the HTTP
+  // status (0 without one) of anything else (an error, another status, no answer within the
+  // time limit). A 429 or 503 answer holds the host back for its Retry-After.
   void fetchOnline(ProviderReply* reply, const QUrl& url,
                    std::function<void(const QByteArray&, const QByteArray&)> onSuccess,
-                   std::function<void()> onFailure);
+                   std::function<void(int)> onFailure);
 
   Settings* config;
   QThreadPool workers;

@@ -1,7 +1,11 @@
 #include "mapprovider/Settings.h"
 
+#include "mapprovider/online/AnswerCache.h"
+
 #include <QCommandLineParser>
+#include <QDir>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace mapprovider {
 
@@ -33,11 +37,99 @@ const char* const geocoderOption = "map-geocoder";
 const char* const rateOption = "geocoder-rate-limit";
 const char* const forceOption = "geocoder-force-status";
 const char* const delayOption = "geocoder-delay";
+const char* const cacheOption = "geocoding-cache";
+const char* const formatOption = "map-geocoder-format";
+const char* const agentOption = "map-user-agent";
 const char* const tileDelayOption = "map-tile-delay";
 
 } // namespace
 
 Settings::Settings() : host(defaultProviderHost()) {}
+
+Settings::~Settings() = default;
+
+bool Settings::setGeocodingCacheFolder(const QString& folder) {
+  const QString absolute = folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).absolutePath());
+  if (absolute != cacheFolder)
+    caches.clear();
+  cacheFolder = absolute;
+  return true;
+}
+
+bool Settings::setOnlineGeocoderFormat(const QString& format) {
+  if (format != QLatin1String("json") && format != QLatin1String("nominatim"))
+    return false;
+  geocoderFormat = format;
+  return true;
+}
+
+int Settings::onlineRequestIntervalMs() const {
+  if (requestInterval >= 0)
+    return requestInterval;
+  return geocoderFormat == QLatin1String("nominatim") ? 1000 : 0;
+}
+
+bool Settings::setOnlineRequestIntervalMs(int ms) {
+  requestInterval = ms < 0 ? -1 : ms;
+  return true;
+}
+
+bool Settings::setUserAgent(const QString& text) {
+  if (text.isEmpty() || text.size() > 200)
+    return false;
+  for (QChar c : text)
+    if (c.unicode() < 0x20 || c.unicode() > 0x7e)
+      return false;  // a line break would add headers to the request
+  agent = text;
+  return true;
+}
+
+qint64 Settings::reserveOnlineSlot(const QString& onlineHost, qint64 nowMs) {
+  qint64& next = nextSlot[onlineHost];
+  const auto held = heldUntil.find(onlineHost);
+  const qint64 slot = qMax(qMax(nowMs, next), held == heldUntil.end() ? nowMs : held->second);
+  next = slot + onlineRequestIntervalMs();
+  return slot;
+}
+
+void Settings::holdOnlineHost(const QString& onlineHost, qint64 untilMs) {
+  qint64& held = heldUntil[onlineHost];
+  held = qMax(held, untilMs);
+}
+
+qint64 Settings::onlineHostHoldMs(const QString& onlineHost) const {
+  const auto held = heldUntil.find(onlineHost);
+  const auto next = nextSlot.find(onlineHost);
+  if (held == heldUntil.end())
+    return 0;
+  return qMax<qint64>(0, held->second - (next == nextSlot.end() ? 0 : next->second));
+}
+
+QString Settings::defaultGeocodingCacheFolder() {
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("geocoding"));
+}
+
+bool Settings::setGeocodingCacheLimit(qint64 bytes) {
+  if (bytes < 4096)
+    return false;
+  cacheLimit = bytes;
+  caches.clear();
+  return true;
+}
+
+AnswerCache* Settings::geocodingCache(const QString& service) {
+  if (cacheFolder.isEmpty())
+    return nullptr;
+  std::unique_ptr<AnswerCache>& cache = caches[service];
+  if (!cache)
+    cache = std::make_unique<AnswerCache>(cacheFolder, service, cacheLimit);
+  return cache.get();
+}
+
+bool Settings::clearGeocodingCache() {
+  caches.clear();
+  return cacheFolder.isEmpty() || AnswerCache::clearFolder(cacheFolder);
+}
 
 Settings& Settings::global() {
   static Settings instance;
@@ -189,6 +281,15 @@ void Settings::addCommandLineOptions(QCommandLineParser& parser) {
   parser.addOption({QString::fromLatin1(forceOption),
                     QStringLiteral("Answer the next COUNT geocoding requests (default 1) with STATUS."),
                     QStringLiteral("STATUS[:COUNT]")});
+  parser.addOption({QString::fromLatin1(formatOption),
+                    QStringLiteral("Form of the online geocoder's answers: json (default) or nominatim."),
+                    QStringLiteral("form")});
+  parser.addOption({QString::fromLatin1(agentOption),
+                    QStringLiteral("User-Agent of the requests to online services."), QStringLiteral("text")});
+  parser.addOption({QString::fromLatin1(cacheOption),
+                    QStringLiteral("Folder of the geocoding answer cache, or \"off\" (default: %1).")
+                        .arg(defaultGeocodingCacheFolder()),
+                    QStringLiteral("folder")});
   parser.addOption({QString::fromLatin1(delayOption),
                     QStringLiteral("Give the next COUNT geocoding answers (default 1) MS milliseconds late."),
                     QStringLiteral("MS[:COUNT]")});
@@ -209,6 +310,9 @@ bool Settings::applyCommandLine(const QCommandLineParser& parser, QString* error
   checked.answerDelay = answerDelay;
   checked.delayedCount = delayedCount;
   checked.tileDelay = tileDelay;
+  checked.geocoderFormat = geocoderFormat;
+  checked.agent = agent;
+  QString cache = defaultGeocodingCacheFolder();
   auto fail = [errorMessage](const char* option, const QString& value) {
     if (errorMessage)
       *errorMessage = QStringLiteral("Invalid value for --%1: \"%2\"").arg(QLatin1String(option), value);
@@ -256,8 +360,18 @@ bool Settings::applyCommandLine(const QCommandLineParser& parser, QString* error
     if (!ok || !checked.delayTileAnswers(ms))
       return fail(tileDelayOption, v);
   }
+  if (given(formatOption, &v) && !checked.setOnlineGeocoderFormat(v))
+    return fail(formatOption, v);
+  if (given(agentOption, &v) && !checked.setUserAgent(v))
+    return fail(agentOption, v);
+  if (given(cacheOption, &v)) {
+    if (v.isEmpty())
+      return fail(cacheOption, v);
+    cache = v == QLatin1String("off") ? QString() : v;
+  }
   if (rateLimit != checked.rateLimit)
     admittedAt.clear();
+  setGeocodingCacheFolder(cache);
   host = checked.host;
   tileTemplate = checked.tileTemplate;
   geocoderUrl = checked.geocoderUrl;
@@ -267,6 +381,8 @@ bool Settings::applyCommandLine(const QCommandLineParser& parser, QString* error
   answerDelay = checked.answerDelay;
   delayedCount = checked.delayedCount;
   tileDelay = checked.tileDelay;
+  geocoderFormat = checked.geocoderFormat;
+  agent = checked.agent;
   return true;
 }
 

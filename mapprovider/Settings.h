@@ -5,10 +5,14 @@
 #include <QUrl>
 
 #include <deque>
+#include <map>
+#include <memory>
 
 class QCommandLineParser;
 
 namespace mapprovider {
+
+class AnswerCache;
 
 // The settings of the offline map provider, in one place: the host it answers for, the online
 // services it may pass requests on to, and the geocoder's refusals and delays for demonstrations
@@ -25,6 +29,7 @@ namespace mapprovider {
 class Settings {
 public:
   Settings();
+  ~Settings();
   Settings(const Settings&) = delete;
   Settings& operator=(const Settings&) = delete;
 
@@ -53,6 +58,26 @@ public:
   // default) means the offline gazetteer only.
   QString onlineGeocoderUrl() const { return geocoderUrl; }
   bool setOnlineGeocoderUrl(const QString& url);
+  // The form the online geocoder answers in: "json" (the default, the form above) or
+  // "nominatim" (NominatimAnswer.h: the URL is the service's search URL, the address its q).
+  QString onlineGeocoderFormat() const { return geocoderFormat; }
+  bool setOnlineGeocoderFormat(const QString& format);
+  // Requests to one online host are spaced by at least this many milliseconds; by default 1000
+  // for a Nominatim geocoder (its usage rules: one request per second), else 0.
+  int onlineRequestIntervalMs() const;
+  bool setOnlineRequestIntervalMs(int ms);  // negative: back to the default
+  // The User-Agent of every request to an online service; services ask for one that names the
+  // application (default "GeoView/1.0 (Qt network access; offline map provider)").
+  QString userAgent() const { return agent; }
+  bool setUserAgent(const QString& text);  // printable ASCII, 1 to 200 characters
+  // When a request to the host may go out, given the spacing: nowMs or later. Reserves that
+  // moment for the request; a later call gets the next one.
+  qint64 reserveOnlineSlot(const QString& host, qint64 nowMs);
+  // After a rate-limit answer: nothing goes to the host before untilMs.
+  void holdOnlineHost(const QString& host, qint64 untilMs);
+  // How far a hold reaches past the host's next slot by spacing alone, in milliseconds (0:
+  // not held).
+  qint64 onlineHostHoldMs(const QString& host) const;
 
   // The hosts of the configured online services, the only other hosts requests may reach.
   QStringList passThroughHosts() const;
@@ -90,8 +115,26 @@ public:
   bool delayTileAnswers(int ms);
   int tileAnswerDelayMs() const { return tileDelay; }
 
+  // The folder of the persistent geocoding caches (AnswerCache): one file per geocoder, the
+  // offline one and each online service. Empty (the default) means no cache; the host
+  // application's command line turns it on in the user's cache folder unless told otherwise.
+  QString geocodingCacheFolder() const { return cacheFolder; }
+  bool setGeocodingCacheFolder(const QString& folder);
+  // The user's cache folder for geocoding answers: <cache location>/geocoding.
+  static QString defaultGeocodingCacheFolder();
+  // The most bytes a geocoder's cache file may hold (default 16 MiB; at least 4096).
+  qint64 geocodingCacheLimit() const { return cacheLimit; }
+  bool setGeocodingCacheLimit(qint64 bytes);
+  // The cache of one geocoder in the cache folder, read on first use; null when caching is off.
+  AnswerCache* geocodingCache(const QString& service);
+  // Forgets every cached answer and removes the cache files of the folder; false when a file
+  // could not be removed.
+  bool clearGeocodingCache();
+
   // Command-line options: --map-host, --map-tiles, --map-geocoder, --geocoder-rate-limit,
-  // --geocoder-force-status STATUS[:COUNT], --geocoder-delay MS[:COUNT] and --map-tile-delay MS.
+  // --geocoder-force-status STATUS[:COUNT], --geocoder-delay MS[:COUNT], --map-tile-delay MS,
+  // --map-geocoder-format json|nominatim, --map-user-agent TEXT and --geocoding-cache
+  // FOLDER|off (the user's cache folder when absent).
   static void addCommandLineOptions(QCommandLineParser& parser);
   // Applies the options present; on a bad value changes nothing and returns false with a
   // message naming the option.
@@ -108,6 +151,14 @@ private:
   int delayedCount = 0;
   int tileDelay = 0;
   std::deque<qint64> admittedAt;
+  QString geocoderFormat = QStringLiteral("json");
+  int requestInterval = -1;
+  QString agent = QStringLiteral("GeoView/1.0 (Qt network access; offline map provider)");
+  std::map<QString, qint64> nextSlot;
+  std::map<QString, qint64> heldUntil;
+  QString cacheFolder;
+  qint64 cacheLimit = 16 << 20;
+  std::map<QString, std::unique_ptr<AnswerCache>> caches;
 };
 
 } // namespace mapprovider

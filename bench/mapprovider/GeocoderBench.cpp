@@ -8,18 +8,27 @@
 //             off, of all) and the share not found.
 //   speed     a lookup of every place of the gazetteer by its own name, beside the floor: the
 //             same names normalised and looked up in a hash of the normalised names.
+//   cache     1,000 addresses asked of the provider twice: the first run fills the answer cache
+//             (a temporary folder), the second is answered from it, request and reply included.
 // Usage: mapprovider_geocoder_bench [accuracy folder]
 
 #include "mapprovider/Gazetteer.h"
+#include "mapprovider/NetworkAccessManager.h"
+#include "mapprovider/Settings.h"
 #include "mapprovider/normalization.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QHash>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+#include <QUrlQuery>
 #include <QTextStream>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 using mapprovider::Gazetteer;
@@ -62,7 +71,7 @@ bool accuracy(const Gazetteer& g, const QString& path, const QString& title) {
   }
   const double pWrong = 100.0 * wrong / qMax(1, total), pNear = 100.0 * near / qMax(1, found),
                pFound = 100.0 * found / qMax(1, total);
-  out << "  " << title.leftJustified(22) << total << " addresses: within 10 km " << QString::number(pNear, 'f', 1)
+  out << "  " << title.leftJustified(24) << total << " addresses: within 10 km " << QString::number(pNear, 'f', 1)
       << " % of those found, wrong (over 50 km) " << QString::number(pWrong, 'f', 2) << " %, found "
       << QString::number(pFound, 'f', 1) << " %, not found " << QString::number(100 - pFound, 'f', 1) << " %\n";
   for (const QString& w : wrongOnes)
@@ -97,6 +106,51 @@ void speed(const Gazetteer& g) {
   Q_UNUSED(found)
 }
 
+// Asks the provider for every address, keeping at most 64 requests open; the seconds taken.
+double askAll(mapprovider::NetworkAccessManager& manager, const QStringList& addresses) {
+  QElapsedTimer t;
+  t.start();
+  int next = 0, open = 0;
+  QEventLoop loop;
+  std::function<void()> send = [&] {
+    while (open < 64 && next < addresses.size()) {
+      QUrl url(QStringLiteral("https://%1/maps/api/geocode/json").arg(manager.settings().providerHost()));
+      QUrlQuery query;
+      query.addQueryItem(QStringLiteral("address"), QString::fromLatin1(QUrl::toPercentEncoding(addresses[next++])));
+      url.setQuery(query);
+      QNetworkReply* reply = manager.get(QNetworkRequest(url));
+      ++open;
+      QObject::connect(reply, &QNetworkReply::finished, &loop, [&, reply] {
+        reply->readAll();
+        reply->deleteLater();
+        --open;
+        if (next < addresses.size())
+          send();
+        else if (open == 0)
+          loop.quit();
+      });
+    }
+  };
+  send();
+  loop.exec();
+  return t.nsecsElapsed() / 1e9;
+}
+
+void cacheRun(const Gazetteer& g) {
+  QTemporaryDir folder;
+  mapprovider::Settings settings;
+  settings.setGeocodingCacheFolder(folder.path());
+  mapprovider::NetworkAccessManager manager(&settings);
+  QStringList addresses;
+  for (int i = 0; addresses.size() < 1000 && i < g.records().size(); i += 17)
+    addresses << g.formattedAddress(i);
+  const double first = askAll(manager, addresses);
+  const double second = askAll(manager, addresses);
+  out << "  1,000 addresses        first run " << QString::number(addresses.size() / first, 'f', 0)
+      << " addresses/s, second run from the cache " << QString::number(addresses.size() / second, 'f', 0)
+      << " addresses/s (target: over 20,000)\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -109,6 +163,8 @@ int main(int argc, char** argv) {
   out << "  targets " << (places && addresses ? "met" : "NOT met") << "\n";
   out << "Geocoder speed\n";
   speed(g);
+  out << "Geocoding answer cache\n";
+  cacheRun(g);
   out.flush();
   return 0;
 }

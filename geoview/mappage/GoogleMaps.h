@@ -66,8 +66,9 @@ class GoogleMaps : public QWebView {
   // user input). With two or more results: "MULTIPLE_RESULTS" when skipMultipleResults, else
   // the user picks one in the address dialog. latLng receives the chosen position and is left
   // alone when the page gives none or the user skips the address. Returns "SKIPPED" when the
-  // user closes the address dialog without a choice (Escape), else the page's status: "OK", "ZERO_RESULTS", "OVER_QUERY_LIMIT", ..., or the empty
-  // text when the page names no status or does not answer within the reply time limit. Each
+  // user closes the address dialog without a choice (Escape), else the page's status: "OK",
+  // "ZERO_RESULTS", "OVER_QUERY_LIMIT", ..., or the empty text when the page names no status or
+  // does not answer within the reply time limit. Each
   // call reads only its own request's answer: one that arrives after its call gave up is dropped.
   std::string getLatLngForAddress(const QString& address, std::pair<double, double>& latLng,
                                   bool skipMultipleResults);

@@ -36,6 +36,8 @@
 #include "orvel/gui/GraphUndoStack.h"
 #include "orvel/gui/Interactor.h"
 #include "orvel/gui/View.h"
+#include "orvel/gui/userMessages.h"
+#include "mapprovider/Settings.h"
 
 namespace orv {
 
@@ -244,6 +246,17 @@ void MainWindow::buildMenus() {
   QMenu* edit = menuBar()->addMenu(tr("&Edit"));
   edit->addAction(undoAction);
   edit->addAction(redoAction);
+  edit->addSeparator();
+  // Geocoding answers are kept on disk between runs; this forgets them all.
+  QAction* clearCache = edit->addAction(tr("Clear the geocoding cache"), this, [] {
+    mapprovider::Settings& settings = mapprovider::Settings::global();
+    if (!settings.clearGeocodingCache())
+      showUserMessage(MessageLevel::Warning, tr("Geocoding cache"),
+                      tr("The geocoding cache in %1 could not be cleared: a file there could not be removed.")
+                          .arg(settings.geocodingCacheFolder()),
+                      settings.geocodingCacheFolder(), QStringLiteral("a cache file could not be removed."));
+  });
+  clearCache->setObjectName("clearGeocodingCacheAction");
 
   viewMenu = menuBar()->addMenu(tr("&View"));
   viewMenu->setObjectName("viewMenu");

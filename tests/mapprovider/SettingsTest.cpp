@@ -230,6 +230,37 @@ private slots:
     QCOMPARE(s.geocodeAnswerDelayMs(), ms);
     QCOMPARE(s.delayedGeocodeAnswerCount(), count);
   }
+
+  void onlineGeocoderAndCacheOnTheCommandLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("cache");  // "default": the user's cache folder
+    QTest::newRow("nothing given: cache in the user's folder") << QStringList() << true << "json" << "default";
+    QTest::newRow("Nominatim form") << QStringList{"--map-geocoder-format", "nominatim"} << true << "nominatim"
+                                    << "default";
+    QTest::newRow("cache off") << QStringList{"--geocoding-cache", "off"} << true << "json" << "";
+    QTest::newRow("cache folder") << QStringList{"--geocoding-cache", "/var/cache/geo"} << true << "json"
+                                  << "/var/cache/geo";
+    QTest::newRow("unknown form") << QStringList{"--map-geocoder-format", "xml"} << false << "json" << "";
+    QTest::newRow("agent with a line break")
+        << QStringList{"--map-user-agent", "GeoView\nHost: other"} << false << "json" << "";
+  }
+  void onlineGeocoderAndCacheOnTheCommandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, accepted);
+    QFETCH(QString, format);
+    QFETCH(QString, cache);
+    QCommandLineParser parser;
+    Settings::addCommandLineOptions(parser);
+    QVERIFY(parser.parse(QStringList{"app"} + arguments));
+    Settings s;
+    QCOMPARE(s.geocodingCacheFolder(), QString());  // off unless asked for
+    QString message;
+    QCOMPARE(s.applyCommandLine(parser, &message), accepted);
+    QCOMPARE(s.onlineGeocoderFormat(), format);
+    QCOMPARE(s.geocodingCacheFolder(), cache == QLatin1String("default") ? Settings::defaultGeocodingCacheFolder() : cache);
+  }
 };
 
 QTEST_GUILESS_MAIN(SettingsTest)
