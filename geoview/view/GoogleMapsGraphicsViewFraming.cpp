@@ -88,16 +88,27 @@ void GoogleMapsGraphicsView::centerView() {
   if (!layer) return;
   if (type == Globe) {
     // The globe turns so that the centre of the placed nodes faces the eye, north up, from the
-    // distance that shows the whole sphere; every node of that half of the Earth is in view.
+    // distance that shows the whole sphere, and zooms in as far as the cap of the sphere that
+    // holds the nodes allows: a point of the cap's rim, R sin a off the axis and R cos a nearer
+    // the eye, must stay within the view (a the largest angle between the centre and a node).
     Coord sum(0.f, 0.f, 0.f);
     for (const auto& [n, p] : nodeLatLng)
       if (graph->isElement(n)) sum += globePosition(p.first, p.second, 1.f);
     if (sum.norm() < 1e-6f) sum = globePosition(box.south, box.west, 1.f);
+    const Coord towards = sum / sum.norm();
+    double spread = 0;
+    for (const auto& [n, p] : nodeLatLng)
+      if (graph->isElement(n))
+        spread = std::max(spread, std::acos(std::max(-1.0, std::min(1.0, double(globePosition(p.first, p.second, 1.f).dotProduct(towards))))));
     glScene->centerScene();
     Camera* camera = layer->getCamera();
-    const float distance = (camera->getEyes() - camera->getCenter()).norm();
+    const double distance = (camera->getEyes() - camera->getCenter()).norm(), radius = globeRadius;
     camera->setCenter(Coord(0.f, 0.f, 0.f));
-    camera->setEyes(sum * (distance / sum.norm()));
+    camera->setEyes(towards * float(distance));
+    const double angle = std::min(M_PI / 2, spread * 1.15 + 0.01);
+    const double needed = radius * std::sin(angle) * distance / std::max(1e-6, distance - radius * std::cos(angle));
+    const double shown = camera->getSceneRadius() / camera->getZoomFactor();
+    if (needed > 0 && needed < shown) camera->setZoomFactor(camera->getZoomFactor() * shown / needed);
     camera->setUp(Coord(0.f, 0.f, 1.f));
     if (scene()) scene()->update(QRectF());
     return;

@@ -174,22 +174,16 @@ void HeadlessTest::drawsTheCapitalsWithoutTheWebMap() {
     QVERIFY2(counts.size() > 2 && counts[1] > image.width() * image.height() / 20, qPrintable(out));
     QVERIFY2(largest < image.width() * image.height() * 9 / 10, qPrintable(out));
   } else {
-    // The sphere in the middle, textured (many colours), the background at the corners.
-    const QRgb corner = image.pixel(2, 2);
-    QCOMPARE(image.pixel(image.width() - 3, image.height() - 3), corner);
+    // The globe turned to the nodes and brought as close as they allow: the textured sphere
+    // (many colours) in the middle, the nodes on it (small spheres of the sample's own sizes).
+    // framesTheDataInEveryViewType checks where they are.
     std::map<QRgb, int> middle;
     for (int y = image.height() / 2 - 40; y < image.height() / 2 + 40; y += 4)
       for (int x = image.width() / 2 - 40; x < image.width() / 2 + 40; x += 4) ++middle[image.pixel(x, y)];
-    QVERIFY2(middle.size() > 30 && !middle.count(corner), qPrintable(out));
+    QVERIFY2(middle.size() > 30, qPrintable(out));
     QVERIFY2(colours.size() > 500, qPrintable(out));
-    // The nodes are small spheres on it (the sample's own sizes), some of them seen.
     QVERIFY2(nodePixels > 20, qPrintable(QString("%1 node pixels (%2)").arg(nodePixels).arg(out)));
-    // The whole sphere is seen: its top, up the middle column, lies inside the picture. (The
-    // globe is turned to the nodes: their edges arch toward the viewer, framesTheDataInEveryViewType
-    // checks where they are.)
-    int top = image.height() / 2;
-    while (top > 0 && image.pixel(image.width() / 2, top - 1) != corner) --top;
-    QVERIFY2(top > 20 && top < image.height() / 2 - 100, qPrintable(QString("the sphere's top at %1 (%2)").arg(top).arg(out)));
+    QVERIFY(largest < image.width() * image.height() / 2);
   }
 }
 
