@@ -102,7 +102,12 @@ void GlGraphComposite::drawNodes(const Camera& camera) {
   if (nodes.empty()) return;
   QOpenGLFunctions* f = detail::glf();
   const bool perspective = camera.is3D();
-  const float scale = float(camera.pixelsPerUnit() * (perspective ? camera.eyeDistance() : 1.0));
+  // Pixels of a node of size 1: the camera's for sizes on the map, the parameter's for sizes on
+  // screen; a quad spans its size times their ratio in world units.
+  const double mapScale = camera.pixelsPerUnit();
+  const double unitScale = parameters.getNodePixelsPerUnit() > 0 ? parameters.getNodePixelsPerUnit() : mapScale;
+  const float scale = float(unitScale * (perspective ? camera.eyeDistance() : 1.0));
+  const float quadScale = float(unitScale / mapScale);
   const float maxPoint = maxPointSize();
   if (!perspective && m->maxNodeSize() * scale <= 3.f) {
     const GlNodeProgram* dots = GlNodePrograms::dots();
@@ -131,6 +136,7 @@ void GlGraphComposite::drawNodes(const Camera& camera) {
     p->program->setUniformValue(p->scale, scale);
     p->program->setUniformValue(p->perspective, perspective ? 1.f : 0.f);
     p->program->setUniformValue(p->maxPoint, maxPoint);
+    p->program->setUniformValue(p->quadScale, quadScale);
   };
   // Glyph ids and border widths come from the vertices only when the program reads them.
   const bool oneGlyph = (glyphs & (glyphs - 1)) == 0;
@@ -213,6 +219,7 @@ void GlGraphComposite::drawLabels(const Camera& camera) {
 
 bool GlGraphComposite::pickNodesEdges(float x, float y, const Camera& camera, float maxDepth, SelectedEntity& selected) {
   if (!isVisible() || !getGraph()) return false;
+  picker.setNodePixelsPerUnit(parameters.getNodePixelsPerUnit());
   return picker.pick(x, y, camera, maxDepth, getGraph(), selected);
 }
 

@@ -75,7 +75,7 @@ void GlGraphPicker::rebuild(const Camera& cam) {
     sw = float(o[3]);
     return true;
   };
-  const double ppu = cam.pixelsPerUnit() * (perspective ? cam.eyeDistance() : 1.0);
+  const double ppu = (nodePixels > 0 ? double(nodePixels) : cam.pixelsPerUnit()) * (perspective ? cam.eyeDistance() : 1.0);
   const float margin = 4.f;
   std::vector<detail::LooseGrid::Box> boxes;
   boxes.reserve(nv.size());

@@ -76,6 +76,12 @@ class GlGraphPicker {
   // screen depth exceeds maxDepth are hidden by something opaque.
   bool pick(float x, float y, const Camera& camera, float maxDepth, Graph* graph, SelectedEntity& out);
 
+  // Node sizes in pixels (a positive value, see GlGraphRenderingParameters) or world units (0).
+  void setNodePixelsPerUnit(float pixels) {
+    if (pixels != nodePixels) valid = false;
+    nodePixels = pixels;
+  }
+
   // Pixels around an edge line that still hit it.
   static constexpr float edgeTolerance = 3.f;
 
@@ -88,6 +94,7 @@ class GlGraphPicker {
   std::array<int, 4> keyViewport{};
   quint64 keyVersion = 0;
   bool perspective = false;
+  float nodePixels = 0.f;
 
   struct NodeScreen {
     float x, y, hw, hh, z;

@@ -14,12 +14,18 @@ class GlGraphRenderingParameters {
   // At most this many labels are drawn per frame (the first labelled nodes on screen).
   int getMaxLabels() const { return maxLabels; }
   void setMaxLabels(int n) { maxLabels = n; }
+  // How node sizes are drawn: 0 (the default) in world units, so that a node grows as the
+  // camera zooms in; a positive value in pixels, a node of size s being s times that many
+  // pixels wide whatever the zoom (in perspective, at the distance of the camera's centre).
+  float getNodePixelsPerUnit() const { return nodePixelsPerUnit; }
+  void setNodePixelsPerUnit(float pixels) { nodePixelsPerUnit = pixels > 0 && pixels < 1e6f ? pixels : 0.f; }
 
  private:
   bool displayNodes = true;
   bool displayEdges = true;
   bool displayLabels = true;
   int maxLabels = 10000;
+  float nodePixelsPerUnit = 0.f;
 };
 
 }  // namespace orv

@@ -49,6 +49,7 @@ attribute vec2 aCorner;
 uniform float uScale;
 uniform float uPerspective;
 uniform float uMaxPoint;
+uniform float uQuadScale;
 void main() {
   vec4 eye = gl_ModelViewMatrix * vec4(aPos, 1.0);
   float m = max(aSize.x, aSize.y);
@@ -67,7 +68,7 @@ void main() {
 #endif
 #if QUAD
   vCoord = aCorner;
-  eye.xy += aCorner * 0.5 * aSize;
+  eye.xy += aCorner * 0.5 * aSize * uQuadScale;
   gl_Position = gl_ProjectionMatrix * eye;
   gl_PointSize = 1.0;
 #else
@@ -177,6 +178,7 @@ std::unique_ptr<GlNodeProgram> link(const QByteArray& vertex, const QByteArray& 
   p->scale = prog->uniformLocation("uScale");
   p->perspective = prog->uniformLocation("uPerspective");
   p->maxPoint = prog->uniformLocation("uMaxPoint");
+  p->quadScale = prog->uniformLocation("uQuadScale");
   p->program = prog.release();
   return p;
 }
