@@ -74,6 +74,9 @@ QByteArray ApiScript::text(const Settings& settings) {
   config.insert(QStringLiteral("tileUrl"), tileUrlTemplate(settings));
   config.insert(QStringLiteral("geocodeUrl"), geocodeUrl(settings));
   config.insert(QStringLiteral("css"), QString::fromUtf8(p.css));
+  // the online tiles' credit, shown as text at the map's lower right (never read as markup)
+  config.insert(QStringLiteral("attribution"),
+                settings.onlineTileUrlTemplate().isEmpty() ? QString() : settings.tileAttribution());
   QByteArray script;
   script.reserve(p.leaflet.size() + p.classes.size() + p.css.size() + 512);
   script += "/* Offline map scripting API. Maps drawn from Natural Earth (public domain); places from\n"

@@ -9,6 +9,7 @@
 #include "mapprovider/TileVectors.h"
 #include "mapprovider/online/AnswerCache.h"
 #include "mapprovider/online/NominatimAnswer.h"
+#include "mapprovider/online/TileCache.h"
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
@@ -17,6 +18,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrlQuery>
+
+#include <memory>
 
 namespace mapprovider {
 
@@ -52,6 +55,10 @@ NetworkAccessManager::NetworkAccessManager(Settings* settings, QObject* parent)
 NetworkAccessManager::NetworkAccessManager(QObject* parent) : NetworkAccessManager(nullptr, parent) {}
 
 NetworkAccessManager::~NetworkAccessManager() {
+  // The replies go now, while the counts of requests under way that their online requests end
+  // a turn in are still there, rather than with the other children after them.
+  waitingPerHost.clear();
+  qDeleteAll(findChildren<ProviderReply*>(QString(), Qt::FindDirectChildrenOnly));
   workers.clear();
   workers.waitForDone();
 }
@@ -126,15 +133,31 @@ void NetworkAccessManager::answerTile(ProviderReply* reply, const QString& path)
       .replace(QLatin1String("{x}"), QString::number(x))
       .replace(QLatin1String("{y}"), QString::number(y))
       .replace(QLatin1String("{type}"), parts[0]);
+  // A kept tile within its expiry is given at once; a stale one only when the server fails.
+  TileCache* cache = config->tileCache();
+  auto kept = std::make_shared<TileCache::Tile>();
+  const bool have = cache && cache->lookup(parts[0], z, x, y, kept.get());
+  if (have && kept->fresh) {
+    reply->respond(200, kept->contentType.isEmpty() ? QByteArray("image/png") : kept->contentType, kept->body);
+    return;
+  }
   QPointer<ProviderReply> guard(reply);
+  const QString typeId = parts[0];
   fetchOnline(
       reply, QUrl(online),
-      [guard](const QByteArray& body, const QByteArray& contentType) {
+      [this, guard, typeId, z, x, y](const OnlineAnswer& answer) {
+        if (TileCache* tiles = config->tileCache())
+          tiles->store(typeId, z, x, y, answer.body, answer.contentType, answer.cacheControl, answer.expires);
         if (guard)
-          guard->respond(200, contentType.isEmpty() ? QByteArray("image/png") : contentType, body);
+          guard->respond(200, answer.contentType.isEmpty() ? QByteArray("image/png") : answer.contentType, answer.body);
       },
-      [this, guard, type, z, x, y](int) {
-        if (guard)
+      [this, guard, type, z, x, y, have, kept](int) {
+        if (!guard)
+          return;
+        // the server failed: the tile it gave before, else the offline one
+        if (have)
+          guard->respond(200, kept->contentType.isEmpty() ? QByteArray("image/png") : kept->contentType, kept->body);
+        else
           renderTile(guard, int(type), z, x, y);
       });
 }
@@ -198,9 +221,10 @@ void NetworkAccessManager::answerGeocode(ProviderReply* reply) {
   QPointer<ProviderReply> guard(reply);
   fetchOnline(
       reply, url,
-      [this, guard, address, cache, nominatimForm](const QByteArray& body, const QByteArray&) {
+      [this, guard, address, cache, nominatimForm](const OnlineAnswer& fetched) {
         if (!guard)
           return;
+        const QByteArray& body = fetched.body;
         bool ok = false;
         QByteArray answer;
         if (nominatimForm) {
@@ -245,10 +269,11 @@ void NetworkAccessManager::answerOffline(ProviderReply* reply, const QString& ad
 }
 
 void NetworkAccessManager::fetchOnline(ProviderReply* reply, const QUrl& url,
-                                       std::function<void(const QByteArray&, const QByteArray&)> onSuccess,
+                                       std::function<void(const OnlineAnswer&)> onSuccess,
                                        std::function<void(int)> onFailure) {
-  // Requests to one host are spaced as the settings say (a Nominatim service: one a second);
-  // a request waits for its slot, and is dropped with its reply if that goes first.
+  // Requests to one host are spaced as the settings say (a Nominatim service: one a second),
+  // and at most maxRequestsPerHost are under way at once; a request waits for its turn, and is
+  // dropped with its reply if that goes first.
   const QString host = url.host().toLower();
   const qint64 now = monotonicMs();
   const qint64 wait = config->reserveOnlineSlot(host, now) - now;
@@ -256,31 +281,75 @@ void NetworkAccessManager::fetchOnline(ProviderReply* reply, const QUrl& url,
   auto send = [this, guard, url, host, onSuccess, onFailure] {
     if (!guard)
       return;
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setHeader(QNetworkRequest::UserAgentHeader, config->userAgent().toLatin1());
-    QNetworkReply* upstream = QNetworkAccessManager::createRequest(GetOperation, request, nullptr);
-    upstream->setParent(guard);
-    QTimer::singleShot(onlineTimeoutMs, upstream, [upstream] { upstream->abort(); });
-    connect(upstream, &QNetworkReply::finished, guard, [this, upstream, host, onSuccess, onFailure] {
-      upstream->deleteLater();
-      const int status = upstream->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-      if (upstream->error() == QNetworkReply::NoError && status == 200) {
-        onSuccess(upstream->readAll(), upstream->header(QNetworkRequest::ContentTypeHeader).toByteArray());
-        return;
-      }
-      if (status == 429 || status == 503) {
-        // Retry-After in seconds, within reason; a minute when the service names none
-        bool ok = false;
-        const int seconds = upstream->rawHeader("Retry-After").trimmed().toInt(&ok);
-        config->holdOnlineHost(host, monotonicMs() + 1000LL * (ok ? qBound(1, seconds, 3600) : 60));
-      }
-      onFailure(status);
-    });
+    if (activePerHost.value(host) >= config->maxRequestsPerHost()) {
+      waitingPerHost[host].append([this, guard, url, onSuccess, onFailure] {
+        if (guard)
+          fetchNow(guard, url, onSuccess, onFailure);
+        else
+          startNextRequest(url.host().toLower());
+      });
+      return;
+    }
+    fetchNow(guard, url, onSuccess, onFailure);
   };
   if (wait <= 0)
     send();
   else
     QTimer::singleShot(int(qMin<qint64>(wait, 3600 * 1000)), reply, send);
 }
+
+void NetworkAccessManager::startNextRequest(const QString& host) {
+  auto queue = waitingPerHost.find(host);
+  if (queue == waitingPerHost.end() || queue->isEmpty())
+    return;
+  const std::function<void()> next = queue->takeFirst();
+  if (queue->isEmpty())
+    waitingPerHost.erase(queue);
+  next();
+}
+
+void NetworkAccessManager::fetchNow(ProviderReply* reply, const QUrl& url,
+                                    std::function<void(const OnlineAnswer&)> onSuccess,
+                                    std::function<void(int)> onFailure) {
+  const QString host = url.host().toLower();
+  QNetworkRequest request(url);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+  request.setHeader(QNetworkRequest::UserAgentHeader, config->userAgent().toLatin1());
+  QNetworkReply* upstream = QNetworkAccessManager::createRequest(GetOperation, request, nullptr);
+  activePerHost[host] += 1;
+  // The turn ends however the request ends, the reply to the page deleted first included.
+  auto done = std::make_shared<bool>(false);
+  auto endTurn = [this, host, done] {
+    if (*done)
+      return;
+    *done = true;
+    activePerHost[host] -= 1;
+    startNextRequest(host);
+  };
+  connect(upstream, &QObject::destroyed, this, endTurn);
+  upstream->setParent(reply);
+  QTimer::singleShot(onlineTimeoutMs, upstream, [upstream] { upstream->abort(); });
+  connect(upstream, &QNetworkReply::finished, reply, [this, upstream, host, onSuccess, onFailure, endTurn] {
+    upstream->deleteLater();
+    endTurn();
+    const int status = upstream->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (upstream->error() == QNetworkReply::NoError && status == 200) {
+      OnlineAnswer answer;
+      answer.body = upstream->readAll();
+      answer.contentType = upstream->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+      answer.cacheControl = upstream->rawHeader("Cache-Control");
+      answer.expires = upstream->rawHeader("Expires");
+      onSuccess(answer);
+      return;
+    }
+    if (status == 429 || status == 503) {
+      // Retry-After in seconds, within reason; a minute when the service names none
+      bool ok = false;
+      const int seconds = upstream->rawHeader("Retry-After").trimmed().toInt(&ok);
+      config->holdOnlineHost(host, monotonicMs() + 1000LL * (ok ? qBound(1, seconds, 3600) : 60));
+    }
+    onFailure(status);
+  });
+}
+
 } // namespace mapprovider

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QNetworkAccessManager>
 #include <QThreadPool>
 
@@ -23,8 +25,9 @@ class Settings;
 // other request is refused with ConnectionRefusedError and reported by refused(), so nothing
 // reaches the network by accident.
 //
-// With an online tile template, tiles are fetched from it and rendered offline when that
-// fails; with an online geocoder (the map API's JSON or the Nominatim form), addresses are
+// With an online tile template, tiles are fetched from it (at most a few at once per host,
+// kept in the tile cache as their cache headers allow) and, when that fails, given from the
+// cache though stale, else rendered offline; with an online geocoder (the map API's JSON or the Nominatim form), addresses are
 // passed to it, and the gazetteer answers when it fails; a service that answers 429 or 503
 // gives OVER_QUERY_LIMIT and is left alone for its Retry-After. The geocoder's forced statuses
 // and rate limit apply before either; a delay set in the settings holds back whatever answer
@@ -58,16 +61,24 @@ private:
   // The gazetteer's answer, kept in cache (when given) if it is OK or ZERO_RESULTS.
   void answerOffline(ProviderReply* reply, const QString& address, AnswerCache* cache);
   void respondGeocode(ProviderReply* reply, const QString& status);
-  // Fetches url, in the host's next slot (Settings::reserveOnlineSlot), with the settings'
-  // User-Agent; onSuccess gets the body and content type of a 200 reply, onFailure the HTTP
+  // Fetches url, in the host's next slot (Settings::reserveOnlineSlot) and turn (at most
+  // Settings::maxRequestsPerHost at once), with the settings' User-Agent; onSuccess gets the
+  // body and headers of a 200 reply, onFailure the HTTP
   // status (0 without one) of anything else (an error, another status, no answer within the
   // time limit). A 429 or 503 answer holds the host back for its Retry-After.
-  void fetchOnline(ProviderReply* reply, const QUrl& url,
-                   std::function<void(const QByteArray&, const QByteArray&)> onSuccess,
+  struct OnlineAnswer {
+    QByteArray body, contentType, cacheControl, expires;
+  };
+  void fetchOnline(ProviderReply* reply, const QUrl& url, std::function<void(const OnlineAnswer&)> onSuccess,
                    std::function<void(int)> onFailure);
+  void fetchNow(ProviderReply* reply, const QUrl& url, std::function<void(const OnlineAnswer&)> onSuccess,
+                std::function<void(int)> onFailure);
+  void startNextRequest(const QString& host);
 
   Settings* config;
   QThreadPool workers;
+  QHash<QString, int> activePerHost;
+  QHash<QString, QList<std::function<void()>>> waitingPerHost;
 };
 
 } // namespace mapprovider

@@ -1,6 +1,7 @@
 #include "mapprovider/Settings.h"
 
 #include "mapprovider/online/AnswerCache.h"
+#include "mapprovider/online/TileCache.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -39,6 +40,8 @@ const char* const forceOption = "geocoder-force-status";
 const char* const delayOption = "geocoder-delay";
 const char* const cacheOption = "geocoding-cache";
 const char* const formatOption = "map-geocoder-format";
+const char* const tileCacheOption = "tile-cache";
+const char* const attributionOption = "map-tiles-attribution";
 const char* const agentOption = "map-user-agent";
 const char* const tileDelayOption = "map-tile-delay";
 
@@ -103,6 +106,53 @@ qint64 Settings::onlineHostHoldMs(const QString& onlineHost) const {
   if (held == heldUntil.end())
     return 0;
   return qMax<qint64>(0, held->second - (next == nextSlot.end() ? 0 : next->second));
+}
+
+bool Settings::setTileCacheFolder(const QString& folder) {
+  const QString absolute = folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).absolutePath());
+  if (absolute != tilesFolder)
+    tiles.reset();
+  tilesFolder = absolute;
+  return true;
+}
+
+QString Settings::defaultTileCacheFolder() {
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("tiles"));
+}
+
+bool Settings::setTileCacheLimit(qint64 bytes) {
+  if (bytes < 65536)
+    return false;
+  tilesLimit = bytes;
+  tiles.reset();
+  return true;
+}
+
+TileCache* Settings::tileCache() {
+  if (tilesFolder.isEmpty() || tileTemplate.isEmpty())
+    return nullptr;
+  if (!tiles || tilesFor != tileTemplate) {
+    tiles = std::make_unique<TileCache>(tilesFolder, tileTemplate, tilesLimit);
+    tilesFor = tileTemplate;
+  }
+  return tiles.get();
+}
+
+bool Settings::setTileAttribution(const QString& text) {
+  if (text.size() > 300)
+    return false;
+  for (QChar c : text)
+    if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+      return false;
+  attribution = text;
+  return true;
+}
+
+bool Settings::setMaxRequestsPerHost(int n) {
+  if (n < 1 || n > 16)
+    return false;
+  perHost = n;
+  return true;
 }
 
 QString Settings::defaultGeocodingCacheFolder() {
@@ -286,6 +336,11 @@ void Settings::addCommandLineOptions(QCommandLineParser& parser) {
                     QStringLiteral("form")});
   parser.addOption({QString::fromLatin1(agentOption),
                     QStringLiteral("User-Agent of the requests to online services."), QStringLiteral("text")});
+  parser.addOption({QString::fromLatin1(tileCacheOption),
+                    QStringLiteral("Folder of the online tile cache, or \"off\" (default: %1).").arg(defaultTileCacheFolder()),
+                    QStringLiteral("folder")});
+  parser.addOption({QString::fromLatin1(attributionOption),
+                    QStringLiteral("Credit for the online tiles, shown at the map's lower right."), QStringLiteral("text")});
   parser.addOption({QString::fromLatin1(cacheOption),
                     QStringLiteral("Folder of the geocoding answer cache, or \"off\" (default: %1).")
                         .arg(defaultGeocodingCacheFolder()),
@@ -312,7 +367,9 @@ bool Settings::applyCommandLine(const QCommandLineParser& parser, QString* error
   checked.tileDelay = tileDelay;
   checked.geocoderFormat = geocoderFormat;
   checked.agent = agent;
+  checked.attribution = attribution;
   QString cache = defaultGeocodingCacheFolder();
+  QString tileFolder = defaultTileCacheFolder();
   auto fail = [errorMessage](const char* option, const QString& value) {
     if (errorMessage)
       *errorMessage = QStringLiteral("Invalid value for --%1: \"%2\"").arg(QLatin1String(option), value);
@@ -364,6 +421,13 @@ bool Settings::applyCommandLine(const QCommandLineParser& parser, QString* error
     return fail(formatOption, v);
   if (given(agentOption, &v) && !checked.setUserAgent(v))
     return fail(agentOption, v);
+  if (given(attributionOption, &v) && !checked.setTileAttribution(v))
+    return fail(attributionOption, v);
+  if (given(tileCacheOption, &v)) {
+    if (v.isEmpty())
+      return fail(tileCacheOption, v);
+    tileFolder = v == QLatin1String("off") ? QString() : v;
+  }
   if (given(cacheOption, &v)) {
     if (v.isEmpty())
       return fail(cacheOption, v);
@@ -372,6 +436,7 @@ bool Settings::applyCommandLine(const QCommandLineParser& parser, QString* error
   if (rateLimit != checked.rateLimit)
     admittedAt.clear();
   setGeocodingCacheFolder(cache);
+  setTileCacheFolder(tileFolder);
   host = checked.host;
   tileTemplate = checked.tileTemplate;
   geocoderUrl = checked.geocoderUrl;
@@ -383,6 +448,7 @@ bool Settings::applyCommandLine(const QCommandLineParser& parser, QString* error
   tileDelay = checked.tileDelay;
   geocoderFormat = checked.geocoderFormat;
   agent = checked.agent;
+  attribution = checked.attribution;
   return true;
 }
 

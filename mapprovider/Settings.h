@@ -13,6 +13,7 @@ class QCommandLineParser;
 namespace mapprovider {
 
 class AnswerCache;
+class TileCache;
 
 // The settings of the offline map provider, in one place: the host it answers for, the online
 // services it may pass requests on to, and the geocoder's refusals and delays for demonstrations
@@ -131,10 +132,31 @@ public:
   // could not be removed.
   bool clearGeocodingCache();
 
+  // The folder of the online tile cache (TileCache), one subfolder per tile URL template.
+  // Empty (the default) means none; the host application's command line turns it on in the
+  // user's cache folder unless told otherwise.
+  QString tileCacheFolder() const { return tilesFolder; }
+  bool setTileCacheFolder(const QString& folder);
+  static QString defaultTileCacheFolder();  // <cache location>/tiles
+  // The most bytes the tile cache folder may hold (default 256 MiB; at least 65536).
+  qint64 tileCacheLimit() const { return tilesLimit; }
+  bool setTileCacheLimit(qint64 bytes);
+  // The cache of the current tile template; null when there is none or caching is off.
+  TileCache* tileCache();
+  // The text that credits the online tiles' source ("© OpenStreetMap contributors"), shown at
+  // the map's lower right while online tiles are used: plain text (no markup), printable, at
+  // most 300 characters. Empty by default.
+  QString tileAttribution() const { return attribution; }
+  bool setTileAttribution(const QString& text);
+  // At most this many requests to one online host are under way at once (default 4).
+  int maxRequestsPerHost() const { return perHost; }
+  bool setMaxRequestsPerHost(int n);  // 1 to 16
+
   // Command-line options: --map-host, --map-tiles, --map-geocoder, --geocoder-rate-limit,
   // --geocoder-force-status STATUS[:COUNT], --geocoder-delay MS[:COUNT], --map-tile-delay MS,
   // --map-geocoder-format json|nominatim, --map-user-agent TEXT and --geocoding-cache
-  // FOLDER|off (the user's cache folder when absent).
+  // FOLDER|off (the user's cache folder when absent), --tile-cache FOLDER|off (likewise) and
+  // --map-tiles-attribution TEXT.
   static void addCommandLineOptions(QCommandLineParser& parser);
   // Applies the options present; on a bad value changes nothing and returns false with a
   // message naming the option.
@@ -156,6 +178,12 @@ private:
   QString agent = QStringLiteral("GeoView/1.0 (Qt network access; offline map provider)");
   std::map<QString, qint64> nextSlot;
   std::map<QString, qint64> heldUntil;
+  QString tilesFolder;
+  qint64 tilesLimit = qint64(256) << 20;
+  std::unique_ptr<TileCache> tiles;
+  QString tilesFor;  // the template `tiles` was made for
+  QString attribution;
+  int perHost = 4;
   QString cacheFolder;
   qint64 cacheLimit = 16 << 20;
   std::map<QString, std::unique_ptr<AnswerCache>> caches;

@@ -19,6 +19,9 @@
  *
  * The map follows its element's size: it looks at the size on every call and on window resize,
  * and keeps its centre when the size changes.
+ *
+ * With online tiles, the provider's attribution text (provider.attribution) is shown at the
+ * lower right, as plain text, below the other controls there.
  */
 
 maps.Map = function (div, options) {
@@ -62,6 +65,9 @@ maps.Map = function (div, options) {
 	this.layers_[this.mapTypeId_] = this.tileLayer_(this.mapTypeId_).addTo(this.leaflet_);
 	this.controls_ = [];
 	this.setOptions_(options, true);
+	if (provider.attribution) {
+		this.attribution_ = Map_attributionControl(provider.attribution).addTo(this.leaflet_);
+	}
 
 	var self = this;
 	this.leaflet_.on('move zoom viewreset', function () {
@@ -80,6 +86,21 @@ maps.Map = function (div, options) {
 	window.addEventListener('resize', this.onWindowResize_, false);
 	this.showView_();
 };
+
+// A control at the lower right that shows `text` as it is: textContent, so that no part of it
+// is read as markup.
+function Map_attributionControl(text) {
+	var Control = L.Control.extend({
+		options: {position: 'bottomright'},
+		onAdd: function () {
+			var div = L.DomUtil.create('div', 'leaflet-control-attribution');
+			div.className += ' gm-attribution';
+			div.textContent = text;
+			return div;
+		}
+	});
+	return new Control();
+}
 
 // An integer level in [0, 20]; `current` for a value that is not a number.
 function Map_limitZoom(zoom, current) {
