@@ -10,11 +10,13 @@
 #include <charconv>
 #include <climits>
 #include <new>
+#include <cstdint>
 #include <set>
-#include <sys/mman.h>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include <sys/mman.h>
 
 #include "orvel/app/io/PropertyColumn.h"
 #include "orvel/app/io/fileMessages.h"

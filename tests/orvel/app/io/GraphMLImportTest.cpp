@@ -62,6 +62,8 @@ class GraphMLImportTest : public QObject {
   void deepMarkupInValuesIsReadWithoutRecursion_data();
   void deepMarkupInValuesIsReadWithoutRecursion();
   void aGraphTooLargeForTheMemoryGivesAMessage();
+  void aRepeatedIdIsToldBeforeTheProblemsInsideItsNode_data();
+  void aRepeatedIdIsToldBeforeTheProblemsInsideItsNode();
   void progressRisesToTheEndAndChangesNothing();
   void cancelledImportGivesNoGraph_data();
   void cancelledImportGivesNoGraph();
@@ -417,6 +419,24 @@ void GraphMLImportTest::aGraphTooLargeForTheMemoryGivesAMessage() {
 #else
   QSKIP("the memory of the process can be limited on Linux only, without the address sanitizer");
 #endif
+}
+
+void GraphMLImportTest::aRepeatedIdIsToldBeforeTheProblemsInsideItsNode_data() {
+  QTest::addColumn<QByteArray>("inside");
+  QTest::newRow("an undeclared key") << QByteArray("<data key=\"nope\">1</data>");
+  QTest::newRow("a value of the wrong type") << QByteArray("<data key=\"w\">abc</data>");
+  QTest::newRow("a nested graph") << QByteArray("<graph><node id=\"x\"/></graph>");
+  QTest::newRow("a tag mismatch") << QByteArray("<data key=\"w\">1</dat>");
+}
+
+// The repeated id is the first problem of the file, whatever the node holds after it.
+void GraphMLImportTest::aRepeatedIdIsToldBeforeTheProblemsInsideItsNode() {
+  QFETCH(QByteArray, inside);
+  const QByteArray data = document("<key id=\"w\" for=\"node\" attr.name=\"weight\" attr.type=\"int\"/>\n",
+                                   "<node id=\"n0\"/>\n<node id=\"n1\"/>\n<node id=\"n0\">" + inside + "</node>\n");
+  const ImportResult r = importGraphMLData(data, "repeated.graphml");
+  QVERIFY(!r.ok());
+  QCOMPARE(r.error, QString("repeated.graphml, line 7: the node id \"n0\" is used twice (first on line 5)."));
 }
 
 namespace {
