@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 
@@ -211,8 +212,9 @@ void Gazetteer::buildIndex() {
   firstNamed.reserve(places.size());
   nextNamed.fill(-1, places.size());
   QVector<int> lastNamed(places.size(), -1);  // per chain head: its last record so far
+  QVector<QString> keys(places.size());
   for (int i = 0; i < places.size(); ++i) {
-    const QString key = normalizeForLookup(places[i].name);
+    const QString key = keys[i] = normalizeForLookup(places[i].name);
     if (key.isEmpty())
       continue;
     auto it = firstNamed.find(key);
@@ -268,6 +270,20 @@ void Gazetteer::buildIndex() {
     it->erase(std::unique(it->begin(), it->end()), it->end());
     it = it->isEmpty() ? aliasNamed.erase(it) : std::next(it);
   }
+  // Every answer names its place by this text: made once, shared by every answer.
+  formatted.reserve(places.size());
+  for (int i = 0; i < places.size(); ++i)
+    formatted.append(formatAddress(i));
+  // The names an address of one name alone is answered by straight away (see geocode).
+  // Made in population order, so that the names asked most often sit close in memory.
+  shortcuts.reserve(firstNamed.size() + aliasNamed.size());
+  for (int i = 0; i < places.size(); ++i)
+    if (!keys[i].isEmpty() && firstNamed.value(keys[i]) == i && !countryByName.contains(keys[i]) &&
+        !isGenericName(keys[i]))
+      shortcuts.insert(keys[i], {i, aliasNamed.contains(keys[i])});
+  for (auto it = aliasNamed.cbegin(); it != aliasNamed.cend(); ++it)
+    if (!shortcuts.contains(it.key()) && !countryByName.contains(it.key()) && !isGenericName(it.key()))
+      shortcuts.insert(it.key(), {-1, true});
 }
 
 QVector<int> Gazetteer::placesNamed(const QString& key) const {
@@ -290,15 +306,25 @@ QString Gazetteer::regionName(int record) const {
   return regionNames.value(regionKey(r.country, r.region));
 }
 
-QString Gazetteer::formattedAddress(int record) const {
+QString Gazetteer::formattedAddress(int record) const { return formatted.at(record); }
+
+QString Gazetteer::formatAddress(int record) const {
   const Record& r = places.at(record);
   const Country& c = countries.at(r.country);
-  const QString region = regionName(record);
   // States are part of every address in the United States; elsewhere the region only tells
   // apart places of one name in one country.
-  if (!region.isEmpty() && (c.code == QLatin1String("US") || ambiguousInCountry.at(record)))
-    return r.name + QStringLiteral(", ") + region + QStringLiteral(", ") + c.name;
-  return r.name + QStringLiteral(", ") + c.name;
+  const bool withRegion = ambiguousInCountry.at(record) || c.code == QLatin1String("US");
+  const QString region = withRegion ? regionName(record) : QString();
+  QString text;
+  text.reserve(r.name.size() + region.size() + c.name.size() + 4);
+  text += r.name;
+  text += QLatin1String(", ");
+  if (!region.isEmpty()) {
+    text += region;
+    text += QLatin1String(", ");
+  }
+  text += c.name;
+  return text;
 }
 
 GeocodedPlace Gazetteer::placeResult(int record) const {
@@ -390,7 +416,70 @@ QVector<int> Gazetteer::agreeing(const QVector<int>& candidates, const QStringLi
   return kept;
 }
 
+void Gazetteer::appendPlaces(GeocodeResult* result, const QVector<int>& found, int maxResults) const {
+  result->status = QStringLiteral("OK");
+  QVector<int> shown;
+  for (int record : found) {
+    if (shown.size() >= maxResults)
+      break;
+    const QString& text = formatted[record];
+    bool twice = false;
+    for (int k = 0; k < shown.size() && !twice; ++k)
+      twice = std::fabs(places[record].latitude - places[shown[k]].latitude) < samePlaceKm / 111.0 &&
+              result->results[k].formattedAddress == text &&
+              distanceKm(places[record].latitude, places[record].longitude, places[shown[k]].latitude,
+                         places[shown[k]].longitude) <= samePlaceKm;
+    if (!twice) {
+      shown << record;
+      result->results << GeocodedPlace{text, places[record].latitude, places[record].longitude,
+                                       QStringLiteral("locality")};
+    }
+  }
+}
+
+void Gazetteer::appendChain(GeocodeResult* result, int head, int maxResults) const {
+  result->status = QStringLiteral("OK");
+  QVarLengthArray<int, 16> shown;
+  for (int record = head; record >= 0 && shown.size() < maxResults; record = nextNamed[record]) {
+    const QString& text = formatted[record];
+    bool twice = false;
+    for (int k = 0; k < shown.size() && !twice; ++k)
+      twice = std::fabs(places[record].latitude - places[shown[k]].latitude) < samePlaceKm / 111.0 &&
+              result->results[k].formattedAddress == text &&
+              distanceKm(places[record].latitude, places[record].longitude, places[shown[k]].latitude,
+                         places[shown[k]].longitude) <= samePlaceKm;
+    if (!twice) {
+      shown.append(record);
+      result->results << GeocodedPlace{text, places[record].latitude, places[record].longitude,
+                                       QStringLiteral("locality")};
+    }
+  }
+}
+
 GeocodeResult Gazetteer::geocode(const QString& address, int maxResults) const {
+  // An address that is, as a whole, the name of places (no separator, not a country's name,
+  // not a common word) is answered by those places, as the reading below would answer it:
+  // normalised once, one lookup, and only the results given are formatted.
+  bool oneName = true;
+  for (const QChar *c = address.constData(), *end = c + address.size(); c != end && oneName; ++c) {
+    const ushort u = c->unicode();
+    oneName = u > ';' ? u != 0x2028 && u != 0x2029 : u != ',' && u != ';' && u != '\n' && u != '\r';
+  }
+  if (oneName) {
+    const auto entry = shortcuts.constFind(normalizeForLookup(address));
+    if (entry != shortcuts.constEnd()) {
+      GeocodeResult result;
+      if (entry->others)
+        appendPlaces(&result, placesNamed(entry.key()), maxResults);
+      else
+        appendChain(&result, entry->first, maxResults);
+      return result;
+    }
+  }
+  return geocodeReference(address, maxResults);
+}
+
+GeocodeResult Gazetteer::geocodeReference(const QString& address, int maxResults) const {
   GeocodeResult result;
   if (address.trimmed().isEmpty()) {
     result.status = QStringLiteral("INVALID_REQUEST");
@@ -407,22 +496,7 @@ GeocodeResult Gazetteer::geocode(const QString& address, int maxResults) const {
     result.results << GeocodedPlace{c.name, c.latitude, c.longitude, QStringLiteral("country")};
   };
   auto placeResults = [&result, maxResults, this](const QVector<int>& found) {
-    result.status = QStringLiteral("OK");
-    QVector<int> shown;
-    for (int record : found) {
-      if (shown.size() >= maxResults)
-        break;
-      const QString text = formattedAddress(record);
-      bool twice = false;
-      for (int other : shown)
-        twice = twice || (formattedAddress(other) == text &&
-                          distanceKm(places[record].latitude, places[record].longitude, places[other].latitude,
-                                     places[other].longitude) <= samePlaceKm);
-      if (!twice) {
-        shown << record;
-        result.results << placeResult(record);
-      }
-    }
+    appendPlaces(&result, found, maxResults);
   };
   if (texts.size() == 1 && reading.postalCodes.isEmpty() && !reading.hadStreet) {
     const int country = countryByName.value(texts[0], -1);

@@ -84,6 +84,9 @@ public:
   // from one gazetteer are never taken for another's.
   QString fingerprint() const { return fileHash; }
   GeocodeResult geocode(const QString& address, int maxResults = 10) const;
+  // The same answer by the plain reading of the address alone, without the shortcut geocode
+  // takes for an address that is one known name; the reference the shortcut is tested against.
+  GeocodeResult geocodeReference(const QString& address, int maxResults = 10) const;
 
   // The places, most populous first.
   const QVector<Record>& records() const { return places; }
@@ -115,9 +118,16 @@ private:
   // Whether a record lies in the country, region or state a text names.
   bool qualifies(int record, const QString& text) const;
   GeocodedPlace placeResult(int record) const;
+  QString formatAddress(int record) const;
+  // Appends the places found to an OK result, most populous first, at most maxResults, one
+  // place told twice (same text within samePlaceKm) once.
+  void appendPlaces(GeocodeResult* result, const QVector<int>& found, int maxResults) const;
+  // The same for the records of one name's chain, from its head.
+  void appendChain(GeocodeResult* result, int head, int maxResults) const;
   static quint32 regionKey(int country, int region) { return quint32(country) << 16 | quint32(region); }
 
   QString fileHash;
+  QVector<QString> formatted;  // per record: formattedAddress
   QVector<Record> places;
   QVector<Country> countries;
   QStringList regions;
@@ -126,6 +136,13 @@ private:
   QVector<int> nextNamed;                  // per record: the next record of its name, or -1
   QHash<QString, QVector<int>> aliasNamed; // "new york" -> New York City, ...
   QHash<QString, int> countryByName;       // normalised name or alpha-3 -> country
+  // Names that an address of that name alone is answered by at once: not a country's name,
+  // not a common word. first: the chain's head (-1: other names only); others: other names too.
+  struct Shortcut {
+    int first;
+    bool others;
+  };
+  QHash<QString, Shortcut> shortcuts;
   QHash<QString, int> countryByCode;       // normalised alpha-2 -> country
   QVector<QString> normalizedRegion;       // per region index
   QHash<quint32, QString> regionNames;     // regionKey -> the region's name

@@ -210,6 +210,31 @@ private slots:
     QCOMPARE(missed, 0);
   }
 
+  void theShortcutGivesTheReadingsAnswers() {
+    // every name of the gazetteer, and its formatted address, answered as the plain reading
+    // of the address answers it
+    const Gazetteer& g = Gazetteer::shared();
+    int differ = 0;
+    QString first;
+    auto same = [](const GeocodeResult& a, const GeocodeResult& b) {
+      if (a.status != b.status || a.results.size() != b.results.size()) return false;
+      for (int i = 0; i < a.results.size(); ++i)
+        if (a.results[i].formattedAddress != b.results[i].formattedAddress ||
+            a.results[i].latitude != b.results[i].latitude || a.results[i].longitude != b.results[i].longitude ||
+            a.results[i].type != b.results[i].type)
+          return false;
+      return true;
+    };
+    for (int i = 0; i < g.records().size(); ++i)
+      for (const QString& address : {g.records()[i].name, g.records()[i].name.toUpper()}) {
+        if (!same(g.geocode(address), g.geocodeReference(address)) && differ++ == 0) first = address;
+      }
+    for (const QString& address : {QString("Roma"), QString("wien"), QString("France"), QString("Saint"), QString(""),
+                                   QString(" "), QString("New York"), QString("Washington")})
+      if (!same(g.geocode(address, 3), g.geocodeReference(address, 3)) && differ++ == 0) first = address;
+    QVERIFY2(differ == 0, qPrintable(QStringLiteral("%1 addresses, first \"%2\"").arg(differ).arg(first)));
+  }
+
   void positionsAreThePublishedDecimals() {
     // The file holds 1e-4 degrees: every position must be the double of its four-decimal text,
     // not a float widened to double (40.4165 would read 40.416500091552734).
