@@ -499,7 +499,10 @@ GeocodeResult Gazetteer::geocodeReference(const QString& address, int maxResults
     appendPlaces(&result, found, maxResults);
   };
   if (texts.size() == 1 && reading.postalCodes.isEmpty() && !reading.hadStreet) {
-    const int country = countryByName.value(texts[0], -1);
+    // a country's name, or its two-letter code alone ("LU", "DE")
+    int country = countryByName.value(texts[0], -1);
+    if (country < 0 && texts[0].size() == 2)
+      country = countryByCode.value(texts[0], -1);
     if (country >= 0 && countries[country].hasPosition) {
       countryResult(country);
       return result;

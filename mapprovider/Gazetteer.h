@@ -41,7 +41,7 @@ struct GeocodeResult {
 //   departement. A name that is a lone common word ("university", "saint", "rue") needs
 //   another part of the address to agree with it;
 // - when no place text does, the places of a known postal code ("75002");
-// - an address that is a country's name alone gives the country; one that holds other words
+// - an address that is a country's name or two-letter code alone gives the country; one that holds other words
 //   that name no place ("Somewhere, France") only partly matches and gets ZERO_RESULTS rather
 //   than the country's middle, far from the place meant. A country's name among other parts
 //   is never read as a place named after it ("Berchem, Belgium").

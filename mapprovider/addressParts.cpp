@@ -198,7 +198,8 @@ bool isGenericName(const QString& key) {
       "avenue", "road", "square", "bridge", "castle", "garden", "gardens", "mill", "villa", "colonia",
       "barrio", "pueblo", "nuevo", "nueva", "grand", "great", "little", "upper", "lower", "middle",
       "paix", "gare", "eglise", "mairie", "republique", "nationale"});
-  return words.contains(key);
+  // a name of one or two letters is a code more often than a place ("LU", "ME", "SE")
+  return key.size() <= 2 || words.contains(key);
 }
 
 } // namespace mapprovider

@@ -39,8 +39,9 @@ AddressReading readAddress(const QString& address, const std::function<bool(cons
 QStringList addressParts(const QString& address);
 
 // Whether a place name, alone, is a word too common to place an address by ("university",
-// "saint", "port", "rue", "centre"): such a name matches only when another part of the
-// address agrees with it.
+// "saint", "port", "rue", "centre") or a name of one or two letters, which is a code more
+// often than a place ("LU", "SE"): such a name matches only when another part of the address
+// agrees with it.
 bool isGenericName(const QString& key);
 
 } // namespace mapprovider

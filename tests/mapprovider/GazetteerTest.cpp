@@ -127,6 +127,10 @@ private slots:
     QTest::newRow("local name, Moscow") << "MOSKVA" << "Moscow, Russia";
     QTest::newRow("other name never beats an own name") << "Paris" << "Paris, France";
     QTest::newRow("case and accents") << "SÃO PAULO" << "São Paulo, Brazil";
+    QTest::newRow("a country's code alone") << "LU" << "Luxembourg";
+    QTest::newRow("two letters are no place") << "Lu" << "Luxembourg";
+    QTest::newRow("two letters that are no country") << "Zq" << "";
+    QTest::newRow("two letters with their country") << "Lu, Italy" << "Lu, Italy";
   }
   void matching() {
     QFETCH(QString, address);
