@@ -256,14 +256,27 @@ void Gazetteer::buildIndex() {
     regionNameCount[key] += 1;
   }
   // Another name of a place counts only for places ten times as populous as every place that
-  // bears it as its own name: "Roma" finds Rome before Roma, Texas, but "Paris" never finds
-  // Parys, nor "Rajpur" Raipur.
+  // bears it as its own name, and none of those in its country: "Roma" finds Rome before Roma,
+  // Texas, but "Paris" never finds Parys, nor "Rajpur" Raipur, nor "Columbia City" Vancouver.
   for (auto it = aliasNamed.begin(); it != aliasNamed.end();) {
     const int own = firstNamed.value(it.key(), -1);
     if (own >= 0) {
       const quint64 bar = quint64(places[own].population) * 10;
+      const QString key = it.key();
       it->erase(std::remove_if(it->begin(), it->end(),
-                               [this, bar](int record) { return places[record].population < bar; }),
+                               [this, bar, own, &key, &keys](int record) {
+                                 // the name itself less "City" or what follows a comma
+                                 // ("Washington, D.C.") always counts
+                                 if (keys[record].startsWith(key))
+                                   return false;
+                                 if (places[record].population < bar)
+                                   return true;
+                                 // in its own country, a place's own name wins ("Columbia City")
+                                 for (int i = own; i >= 0; i = nextNamed[i])
+                                   if (places[i].country == places[record].country)
+                                     return true;
+                                 return false;
+                               }),
                 it->end());
     }
     std::sort(it->begin(), it->end());

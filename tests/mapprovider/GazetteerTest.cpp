@@ -126,6 +126,7 @@ private slots:
     QTest::newRow("local name, Vienna") << "wien" << "Vienna, Austria";
     QTest::newRow("local name, Moscow") << "MOSKVA" << "Moscow, Russia";
     QTest::newRow("other name never beats an own name") << "Paris" << "Paris, France";
+    QTest::newRow("own name wins in its country") << "Columbia City" << "Columbia City, Indiana, United States";
     QTest::newRow("case and accents") << "SÃO PAULO" << "São Paulo, Brazil";
     QTest::newRow("a country's code alone") << "LU" << "Luxembourg";
     QTest::newRow("two letters are no place") << "Lu" << "Luxembourg";
