@@ -3,7 +3,16 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-GoogleMapsViewConfigWidget::GoogleMapsViewConfigWidget(QWidget* parent) : QWidget(parent) { setupUi(this); }
+GoogleMapsViewConfigWidget::GoogleMapsViewConfigWidget(QWidget* parent) : QWidget(parent) {
+  setupUi(this);
+  auto showPixels = [this] {
+    nodePixelsValue->setText(tr("%1 px").arg(nodePixelsSlider->value()));
+    nodePixelsSlider->setEnabled(nodeSizeMode() == NodeSizeOnScreen);
+  };
+  connect(nodePixelsSlider, &QSlider::valueChanged, this, showPixels);
+  connect(nodeSizeModeCB, QOverload<int>::of(&QComboBox::currentIndexChanged), this, showPixels);
+  showPixels();
+}
 
 PolyFileType GoogleMapsViewConfigWidget::checkedSource() const {
   if (useDefaultShape->isChecked()) return DefaultShape;
@@ -27,6 +36,14 @@ bool GoogleMapsViewConfigWidget::useSharedShape() const { return shapeCheckBox->
 UnplacedNodes GoogleMapsViewConfigWidget::unplacedNodes() const {
   const int i = unplacedNodesCB->currentIndex();
   return i == UnplacedAtNeighbours || i == UnplacedAtZero ? UnplacedNodes(i) : UnplacedNotDrawn;
+}
+
+NodeSizeMode GoogleMapsViewConfigWidget::nodeSizeMode() const {
+  return nodeSizeModeCB->currentIndex() == NodeSizeOnTheMap ? NodeSizeOnTheMap : NodeSizeOnScreen;
+}
+int GoogleMapsViewConfigWidget::nodePixels() const { return nodePixelsSlider->value(); }
+float GoogleMapsViewConfigWidget::nodePixelsPerUnit() const {
+  return nodeSizeMode() == NodeSizeOnScreen ? float(nodePixels()) : 0.f;
 }
 
 bool GoogleMapsViewConfigWidget::polyOptionsChanged() {
@@ -53,6 +70,8 @@ orv::DataSet GoogleMapsViewConfigWidget::state() const {
   saved.set("useSharedSize", sizeCheckBox->isChecked());
   saved.set("useSharedShape", shapeCheckBox->isChecked());
   saved.set("unplacedNodes", static_cast<int>(unplacedNodes()));
+  saved.set("nodeSizeMode", static_cast<int>(nodeSizeMode()));
+  saved.set("nodePixels", nodePixels());
   return saved;
 }
 
@@ -77,6 +96,12 @@ void GoogleMapsViewConfigWidget::setState(const orv::DataSet& saved) {
   int unplaced = UnplacedNotDrawn;
   saved.get("unplacedNodes", unplaced);
   unplacedNodesCB->setCurrentIndex(unplaced == UnplacedAtNeighbours || unplaced == UnplacedAtZero ? unplaced : UnplacedNotDrawn);
+  int sizeMode = NodeSizeOnTheMap;
+  saved.get("nodeSizeMode", sizeMode);
+  nodeSizeModeCB->setCurrentIndex(sizeMode == NodeSizeOnScreen ? NodeSizeOnScreen : NodeSizeOnTheMap);
+  int pixels = 0;
+  // The slider clamps a value out of its range.
+  if (saved.get("nodePixels", pixels)) nodePixelsSlider->setValue(pixels);
 }
 
 void GoogleMapsViewConfigWidget::openCsvFileBrowser() {

@@ -13,6 +13,9 @@ enum PolyFileType { DefaultShape = 0, CsvFile = 1, PolyFile = 2 };
 // Where a node without a position is drawn: nowhere (with its edges), at the centre of its
 // placed neighbours, or at latitude 0, longitude 0.
 enum UnplacedNodes { UnplacedNotDrawn = 0, UnplacedAtNeighbours = 1, UnplacedAtZero = 2 };
+// How node sizes are drawn: in pixels whatever the zoom, or in map units (growing as the map
+// zooms in).
+enum NodeSizeMode { NodeSizeOnScreen = 0, NodeSizeOnTheMap = 1 };
 
 class GoogleMapsViewConfigWidget : public QWidget, public Ui::GoogleMapsViewConfigWidgetData {
   Q_OBJECT
@@ -27,13 +30,20 @@ class GoogleMapsViewConfigWidget : public QWidget, public Ui::GoogleMapsViewConf
   bool useSharedSize() const;
   bool useSharedShape() const;
   UnplacedNodes unplacedNodes() const;
+  NodeSizeMode nodeSizeMode() const;
+  // The pixels of a node of size 1 drawn on screen (the slider, 1 to 40, 8 at first).
+  int nodePixels() const;
+  // The drawing scale for the renderer: nodePixels() on screen, 0 (map units) on the map.
+  float nodePixelsPerUnit() const;
   // Whether the source (or its file) differs from the last applied one; records the new one.
   bool polyOptionsChanged();
 
   // Keys, in order: "polyFileType" (int), "csvFileName", "polyFileName" (string),
   // "useSharedLayout", "useSharedSize", "useSharedShape" (bool), "unplacedNodes" (int, an
-  // UnplacedNodes). setState handles only the keys present and leaves the last applied source
-  // alone; a state without "unplacedNodes" (saved before it existed) means "not drawn".
+  // UnplacedNodes), "nodeSizeMode" (int, a NodeSizeMode), "nodePixels" (int). setState handles
+  // only the keys present and leaves the last applied source alone; a state without
+  // "unplacedNodes" (saved before it existed) means "not drawn", one without "nodeSizeMode"
+  // means "on the map", as such states were drawn. A new panel also starts "on the map".
   orv::DataSet state() const;
   void setState(const orv::DataSet& saved);
 

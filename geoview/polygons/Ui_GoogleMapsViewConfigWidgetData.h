@@ -1,6 +1,7 @@
 #pragma once
 // The view options panel's form: shared-property check boxes, the polygon map source with its
-// file fields, browsers and help buttons, and "Map to polygon".
+// file fields, browsers and help buttons, "Map to polygon", nodes without a position, and how
+// node sizes are drawn (on screen with a pixel scale, or on the map).
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -41,6 +43,11 @@ class Ui_GoogleMapsViewConfigWidgetData {
   QPushButton* mapToPolygon;
   QLabel* unplacedLabel;
   QComboBox* unplacedNodesCB;
+  QLabel* nodeSizeLabel;
+  QComboBox* nodeSizeModeCB;
+  QHBoxLayout* nodePixelsLayout;
+  QSlider* nodePixelsSlider;
+  QLabel* nodePixelsValue;
 
   void setupUi(QWidget* form) {
     if (form->objectName().isEmpty()) form->setObjectName(QStringLiteral("GoogleMapsViewConfigWidgetData"));
@@ -161,6 +168,26 @@ class Ui_GoogleMapsViewConfigWidgetData {
     unplacedNodesCB->setObjectName(QStringLiteral("unplacedNodesCB"));
     unplacedNodesCB->addItems({QString(), QString(), QString()});
     verticalLayout_2->addWidget(unplacedNodesCB);
+    nodeSizeLabel = new QLabel(form);
+    nodeSizeLabel->setObjectName(QStringLiteral("nodeSizeLabel"));
+    verticalLayout_2->addWidget(nodeSizeLabel);
+    nodeSizeModeCB = new QComboBox(form);
+    nodeSizeModeCB->setObjectName(QStringLiteral("nodeSizeModeCB"));
+    nodeSizeModeCB->addItems({QString(), QString()});
+    nodeSizeModeCB->setCurrentIndex(1);  // on the map, as views have always drawn
+    verticalLayout_2->addWidget(nodeSizeModeCB);
+    nodePixelsLayout = new QHBoxLayout();
+    nodePixelsLayout->setObjectName(QStringLiteral("nodePixelsLayout"));
+    nodePixelsSlider = new QSlider(Qt::Horizontal, form);
+    nodePixelsSlider->setObjectName(QStringLiteral("nodePixelsSlider"));
+    nodePixelsSlider->setRange(1, 40);
+    nodePixelsSlider->setValue(8);
+    nodePixelsLayout->addWidget(nodePixelsSlider);
+    nodePixelsValue = new QLabel(form);
+    nodePixelsValue->setObjectName(QStringLiteral("nodePixelsValue"));
+    nodePixelsValue->setMinimumWidth(40);
+    nodePixelsLayout->addWidget(nodePixelsValue);
+    verticalLayout_2->addLayout(nodePixelsLayout);
 
     verticalLayout_2->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     verticalLayout->addLayout(verticalLayout_2);
@@ -197,6 +224,10 @@ class Ui_GoogleMapsViewConfigWidgetData {
     unplacedNodesCB->setItemText(0, tr("not drawn"));
     unplacedNodesCB->setItemText(1, tr("at the centre of their placed neighbours"));
     unplacedNodesCB->setItemText(2, tr("at 0°, 0°"));
+    nodeSizeLabel->setText(tr("Node size :"));
+    nodeSizeModeCB->setItemText(0, tr("on screen"));
+    nodeSizeModeCB->setItemText(1, tr("on the map"));
+    nodePixelsSlider->setToolTip(tr("Pixels of a node of size 1 drawn on screen"));
   }
 
  private:

@@ -119,6 +119,7 @@ void GoogleMapsView::graphDeleted(Graph*) {}
 
 void GoogleMapsView::applySettings() {
   updateSharedProperties();
+  applyNodeSizeMode();
   updatePoly(false, GoogleMapsGraphicsView::PolygonLoad::UserAction);
   const UnplacedNodes chosen = googleMapsViewConfigWidget->unplacedNodes();
   if (chosen != unplacedNodes) {
@@ -301,8 +302,19 @@ void GoogleMapsView::setState(const DataSet& saved) {
     if (QGraphicsProxyWidget* proxy = googleMapsGraphicsView->getViewTypeComboBox()->graphicsProxyWidget())
       proxy->setVisible(controls);
 
+  applyNodeSizeMode();
   sceneConfigWidget->setGlMainWidget(googleMapsGraphicsView->getGlMainWidget());
   registerTriggers();
+}
+
+void GoogleMapsView::applyNodeSizeMode() {
+  if (!googleMapsGraphicsView || !googleMapsViewConfigWidget) return;
+  GlGraphComposite* composite = googleMapsGraphicsView->getGlMainWidget()->getScene()->getGlGraphComposite();
+  if (!composite) return;
+  const float pixels = googleMapsViewConfigWidget->nodePixelsPerUnit();
+  if (composite->getRenderingParameters().getNodePixelsPerUnit() == pixels) return;
+  composite->renderingParameters().setNodePixelsPerUnit(pixels);
+  draw(nullptr);
 }
 
 bool GoogleMapsView::chooseGeolocation(const Graph& g, const DataSet& saved) {

@@ -93,9 +93,15 @@ void GoogleMapsViewConfigWidgetTest::stateRoundTripsOnANewPanel() {
   panel.polyFile->setText(QString::fromUtf8("/data/r\u00e9gion.poly"));
   panel.shapeCheckBox->setChecked(false);
   panel.unplacedNodesCB->setCurrentIndex(UnplacedAtNeighbours);
+  QCOMPARE(panel.nodeSizeMode(), NodeSizeOnTheMap);
+  QVERIFY(!panel.nodePixelsSlider->isEnabled());
+  panel.nodeSizeModeCB->setCurrentIndex(NodeSizeOnScreen);
+  QVERIFY(panel.nodePixelsSlider->isEnabled());
+  panel.nodePixelsSlider->setValue(13);
   const orv::DataSet state = panel.state();
   QCOMPARE(state.keys(), (std::vector<std::string>{"polyFileType", "csvFileName", "polyFileName", "useSharedLayout",
-                                                    "useSharedSize", "useSharedShape", "unplacedNodes"}));
+                                                    "useSharedSize", "useSharedShape", "unplacedNodes", "nodeSizeMode",
+                                                    "nodePixels"}));
   GoogleMapsViewConfigWidget fresh(nullptr);
   fresh.setState(state);
   QVERIFY(fresh.usePolyFile->isChecked());
@@ -105,12 +111,17 @@ void GoogleMapsViewConfigWidgetTest::stateRoundTripsOnANewPanel() {
   QVERIFY(!fresh.useSharedShape());
   QVERIFY(fresh.useSharedLayout() && fresh.useSharedSize());
   QCOMPARE(fresh.unplacedNodes(), UnplacedAtNeighbours);
+  QCOMPARE(fresh.nodePixelsPerUnit(), 13.f);
   QVERIFY(fresh.state() == state);
   // A state saved before the choice existed means "not drawn"; so does a value out of range.
   orv::DataSet older = state;
   older.remove("unplacedNodes");
+  older.remove("nodeSizeMode");
   fresh.setState(older);
   QCOMPARE(fresh.unplacedNodes(), UnplacedNotDrawn);
+  // Node sizes were drawn on the map before the choice existed.
+  QCOMPARE(fresh.nodeSizeMode(), NodeSizeOnTheMap);
+  QCOMPARE(fresh.nodePixelsPerUnit(), 0.f);
   older.set("unplacedNodes", 7);
   fresh.setState(older);
   QCOMPARE(fresh.unplacedNodes(), UnplacedNotDrawn);
