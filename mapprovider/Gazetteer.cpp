@@ -452,6 +452,8 @@ void Gazetteer::appendPlaces(GeocodeResult* result, const QVector<int>& found, i
 
 void Gazetteer::appendChain(GeocodeResult* result, int head, int maxResults) const {
   result->status = QStringLiteral("OK");
+  // one allocation for the answers: a name has few places, mostly one
+  result->results.reserve(nextNamed[head] < 0 ? 1 : maxResults);
   QVarLengthArray<int, 16> shown;
   for (int record = head; record >= 0 && shown.size() < maxResults; record = nextNamed[record]) {
     const QString& text = formatted[record];
