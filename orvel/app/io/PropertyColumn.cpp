@@ -1,6 +1,8 @@
 #include "orvel/app/io/PropertyColumn.h"
 
 #include <cctype>
+#include <climits>
+#include <new>
 
 #include "orvel/app/io/propertyTypes.h"
 #include "orvel/core/Graph.h"
@@ -30,8 +32,13 @@ void appendUtf8(std::string& out, QStringView text) {
 
 }  // namespace
 
+unsigned TextColumn::cellLength(std::size_t length) {
+  if (length > UINT_MAX) throw std::bad_alloc();
+  return static_cast<unsigned>(length);
+}
+
 void TextColumn::add(unsigned element, unsigned line, unsigned column, const char* data, std::size_t size) {
-  cells_.push_back(TextCell{element, line, column, buffer.size(), size});
+  cells_.push_back(TextCell{element, line, column, cellLength(size), buffer.size()});
   buffer.append(data, size);
 }
 
@@ -42,11 +49,11 @@ void TextColumn::add(unsigned element, unsigned line, unsigned column, const QSt
 void TextColumn::add(unsigned element, unsigned line, unsigned column, QStringView text) {
   const std::size_t offset = buffer.size();
   appendUtf8(buffer, text);
-  cells_.push_back(TextCell{element, line, column, offset, buffer.size() - offset});
+  cells_.push_back(TextCell{element, line, column, cellLength(buffer.size() - offset), offset});
 }
 
 void TextColumn::begin(unsigned element, unsigned line, unsigned column) {
-  cells_.push_back(TextCell{element, line, column, buffer.size(), 0});
+  cells_.push_back(TextCell{element, line, column, 0, buffer.size()});
 }
 
 void TextColumn::append(QStringView piece) { appendUtf8(buffer, piece); }

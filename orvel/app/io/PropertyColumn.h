@@ -22,8 +22,8 @@ struct TextCell {
   unsigned element;  // index of the node or edge in file order
   unsigned line;
   unsigned column;
+  unsigned length;   // a longer text is refused as too large (std::bad_alloc)
   std::size_t offset;
-  std::size_t length;
 };
 
 // Texts kept in one buffer, so that a large file does not cost one allocation per value.
@@ -35,13 +35,15 @@ class TextColumn {
   // A text given in pieces (the parts of a value around markup): begin, append each piece, end.
   void begin(unsigned element, unsigned line, unsigned column);
   void append(QStringView piece);
-  void end() { cells_.back().length = buffer.size() - cells_.back().offset; }
+  void end() { cells_.back().length = cellLength(buffer.size() - cells_.back().offset); }
   const std::vector<TextCell>& cells() const { return cells_; }
   bool empty() const { return cells_.empty(); }
   void textInto(const TextCell& cell, std::string& out) const { out.assign(buffer, cell.offset, cell.length); }
   std::string text(const TextCell& cell) const { return buffer.substr(cell.offset, cell.length); }
 
  private:
+  static unsigned cellLength(std::size_t length);
+
   std::string buffer;
   std::vector<TextCell> cells_;
 };
