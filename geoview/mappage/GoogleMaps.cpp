@@ -29,15 +29,29 @@ GoogleMaps::GoogleMaps(QWidget* parent) : QWebView(parent) {
   // The page reaches the map API only through the provider's network access manager: the
   // built-in offline provider, or the online one the user configured.
   page()->setNetworkAccessManager(new mapprovider::NetworkAccessManager(&mapprovider::Settings::global(), this));
+  // The map is created as soon as the page and its API script have loaded, and at the latest
+  // 1500 ms after construction, whatever has loaded by then; an API script that arrives later
+  // still gets its map when it has loaded. A page whose script is in the cache already loads
+  // within setHtml: the handler is connected before, and the map is always made from the event
+  // loop, after construction.
+  connect(page(), &QWebPage::loadFinished, this, [this](bool ok) {
+    if (!ok) return;
+    QTimer::singleShot(0, this, [this] {
+      if (!pageInitialized)
+        triggerLoading();
+      else if (!evaluate(mappage::mapExistsStatement()).toBool())
+        evaluate(mappage::initStatement());
+    });
+  });
   mainFrame = page()->mainFrame();
   mainFrame->setHtml(mapPageHtml(mapprovider::Settings::global().providerHost()), QUrl());
   mainFrame->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAlwaysOff);
   mainFrame->setScrollBarPolicy(Qt::Horizontal, Qt::ScrollBarAlwaysOff);
-  // The page gets 1500 ms before the map is created; nothing retries init.
   QTimer::singleShot(pageStartDelayMs, this, SLOT(triggerLoading()));
 }
 
 void GoogleMaps::triggerLoading() {
+  if (pageInitialized) return;
   evaluate(mappage::initStatement());
   pageInitialized = true;
 }

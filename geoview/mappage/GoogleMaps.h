@@ -2,8 +2,9 @@
 // The map page widget: a web view holding the map page, with typed operations over the page's
 // script protocol (map type, centre, zoom, fitting, panning, position <-> pixel conversions).
 //
-// The map exists only from 1500 ms after construction (pageInitialized). Before that, and when
-// the page has no map, every operation still answers: zero positions, zoom 0, world width 1.
+// The map exists once the page and its API script have loaded, at the latest 1500 ms after
+// construction (pageInitialized). Before that, and when the page has no map, every operation
+// still answers: zero positions, zoom 0, world width 1.
 // Mouse moves pan the map by the pointer's displacement and wheel turns zoom it; the navigation
 // interactor forwards those events here.
 

@@ -39,6 +39,7 @@ std::pair<double, double> readPair(const QVariant& reply, bool skipBlank) {
 }
 
 QString initStatement() { return QStringLiteral("init(44.8084000, -0.5968050)"); }
+QString mapExistsStatement() { return QStringLiteral("typeof map !== 'undefined' && !!map"); }
 
 QString setCenterStatement(double latitude, double longitude) {
   return QString("map.setCenter(new google.maps.LatLng(%1, %2));").arg(real(latitude), real(longitude));

@@ -25,6 +25,7 @@ std::pair<double, double> readPair(const QVariant& reply, bool skipBlank = false
 
 // Statement texts.
 QString initStatement();  // "init(44.8084000, -0.5968050)"
+QString mapExistsStatement();  // true once init has made the map
 QString setCenterStatement(double latitude, double longitude);
 QString pixelForLatLngStatement(double latitude, double longitude);
 QString latLngForPixelStatement(int x, int y);

@@ -6,7 +6,8 @@
 // It owns the host's GL main widget, the table of the nodes' positions (nodeLatLng) and any
 // view-local properties in use. On every repaint in a web map type it fits the "Main" camera to
 // the part of the Mercator plane that the page shows, so the drawing lies over the map.
-// Construction returns only once the map page has created its map (about 1500 ms).
+// Construction returns only once the map page has created its map (once the page has loaded, at
+// the latest about 1500 ms).
 //
 // It takes the graphics scene it is given and deletes it, with the page widget, the overlays and
 // the combo box it holds, when it is destroyed.

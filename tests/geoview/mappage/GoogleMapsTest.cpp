@@ -62,6 +62,7 @@ class GoogleMapsTest : public QObject {
 
 void GoogleMapsTest::initTestCase() {
   maps = new GoogleMaps(nullptr);
+  maps->setStatementLog(&log);
   maps->resize(800, 600);
   maps->show();
   QVERIFY(QTest::qWaitForWindowExposed(maps));
@@ -71,13 +72,15 @@ void GoogleMapsTest::initTestCase() {
 void GoogleMapsTest::cleanupTestCase() { delete maps; }
 
 void GoogleMapsTest::repliesBeforeTheMapExistsAreZeros() {
-  QVERIFY(!maps->isPageInitialized());
-  QCOMPARE(maps->getCurrentMapZoom(), 0);
-  QCOMPARE(maps->getWorldWidth(), 1);
-  QCOMPARE(maps->getCurrentMapCenter(), std::make_pair(0.0, 0.0));
-  QCOMPARE(maps->getMapCurrentSouthWestLatLng(), std::make_pair(0.0, 0.0));
-  QCOMPARE(maps->getLatLngForPixelPosOnScreen(10, 10), std::make_pair(0.0, 0.0));
-  const orv::Vector<float, 3> p = maps->getPixelPosOnScreenForLatLng(48.85, 2.35);
+  // A new widget, before any event: its page has not loaded yet.
+  GoogleMaps fresh(nullptr);
+  QVERIFY(!fresh.isPageInitialized());
+  QCOMPARE(fresh.getCurrentMapZoom(), 0);
+  QCOMPARE(fresh.getWorldWidth(), 1);
+  QCOMPARE(fresh.getCurrentMapCenter(), std::make_pair(0.0, 0.0));
+  QCOMPARE(fresh.getMapCurrentSouthWestLatLng(), std::make_pair(0.0, 0.0));
+  QCOMPARE(fresh.getLatLngForPixelPosOnScreen(10, 10), std::make_pair(0.0, 0.0));
+  const orv::Vector<float, 3> p = fresh.getPixelPosOnScreenForLatLng(48.85, 2.35);
   QVERIFY(p == orv::Coord(0.f, 0.f, 0.f));
 }
 
