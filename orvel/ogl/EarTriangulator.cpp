@@ -174,7 +174,8 @@ class EdgeGrid {
   // given, edges may also cross, meet at an end point they share (listed in shared), or have an
   // end point inside the other: the points to insert are listed in cuts (up to a bound).
   bool edgesApart(std::vector<Cut>* cuts, PointPairs* shared) const {
-    Check check{cuts, shared, 0, 32 * f.points() + 4096, 2 * f.points() + 1024};
+    // Rings that cross themselves all over (tracks, scribbles) are left to the general tessellator.
+    Check check{cuts, shared, 0, 128 * f.points() + 4096, f.points() / 16 + 16};
     std::vector<GridFrame> chain{top};
     for (int r = 0; r < top.gy; ++r)
       for (int c = 0; c < top.gx; ++c) {
@@ -657,6 +658,7 @@ class EarClipper {
     std::uint32_t i;
     Node *prevZ, *nextZ;
     Node *prev, *next;
+    bool gone;  // clipped off
   };
 
   static double area(const Node* p, const Node* q, const Node* r) {
@@ -682,6 +684,7 @@ class EarClipper {
     n->i = i;
     n->prev = n->next = n->prevZ = n->nextZ = nullptr;
     n->z = -1;
+    n->gone = false;
     return n;
   }
 
@@ -699,6 +702,7 @@ class EarClipper {
   }
 
   static void remove(Node* p) {
+    p->gone = true;
     p->next->prev = p->prev;
     p->prev->next = p->next;
     if (p->prevZ) p->prevZ->nextZ = p->nextZ;
@@ -745,11 +749,28 @@ class EarClipper {
   void clipLinked(Node* ear, int pass) {
     if (!ear) return;
     if (!pass && hashed) indexCurve(ear);
+    // Ears are looked for along the z-order curve until that costs more than a few points per
+    // point: then through a grid of the reflex points (long thin ears over many points).
+    bool grid = false;
+    std::size_t budget = 0;
+    if (!pass && hashed) {
+      for (Node* p = ear->next; p != ear; p = p->next) budget += 96;
+      scanned = 0;
+      // A ring this large pays the grid back whatever its shape.
+      if (budget > 96 * 200000) {
+        indexReflex(ear);
+        grid = true;
+      }
+    }
     Node* stop = ear;
     while (ear->prev != ear->next) {
       Node* prev = ear->prev;
       Node* next = ear->next;
-      if (hashed ? isEarHashed(ear) : isEar(ear)) {
+      if (!pass && hashed && !grid && scanned > budget) {
+        indexReflex(ear);
+        grid = true;
+      }
+      if (!hashed ? isEar(ear) : grid ? isEarInGrid(ear) : isEarHashed(ear)) {
         triangles.push_back(prev->i);
         triangles.push_back(ear->i);
         triangles.push_back(next->i);
@@ -795,6 +816,81 @@ class EarClipper {
            area(p->prev, p, p->next) >= 0;
   }
 
+  // The reflex points of the ring (and those on a line with their neighbours) in a grid of
+  // square cells over the outer ring's box. Clipping ears only ever turns reflex points convex,
+  // so the grid holds every point that may block an ear while ears are clipped in this pass (the
+  // cures of later passes do not keep to that: they use the z-order curve).
+  void indexReflex(Node* start) {
+    std::size_t count = 0;
+    Node* p = start;
+    do {
+      ++count;
+      p = p->next;
+    } while (p != start);
+    const double size = 32767 / invSize;
+    cells = std::clamp(int(std::sqrt(double(count) / 4)), 1, 2048);
+    cellSize = size / cells;
+    reflexStart.assign(std::size_t(cells) * cells + 1, 0);
+    reflexNodes.clear();
+    do {
+      if (area(p->prev, p, p->next) >= 0) ++reflexStart[cellOf(p->x, p->y) + 1];
+      p = p->next;
+    } while (p != start);
+    for (std::size_t k = 1; k < reflexStart.size(); ++k) reflexStart[k] += reflexStart[k - 1];
+    reflexNodes.resize(reflexStart.back());
+    reflexFill.assign(reflexStart.begin(), reflexStart.end() - 1);
+    do {
+      if (area(p->prev, p, p->next) >= 0) reflexNodes[reflexFill[cellOf(p->x, p->y)]++] = p;
+      p = p->next;
+    } while (p != start);
+  }
+
+  int cellColumn(double x) const { return std::clamp(int((x - minX) / cellSize), 0, cells - 1); }
+  int cellRow(double y) const { return std::clamp(int((y - minY) / cellSize), 0, cells - 1); }
+  std::size_t cellOf(double x, double y) const { return std::size_t(cellRow(y)) * cells + cellColumn(x); }
+
+  // isEar through the grid of reflex points: only the cells the triangle covers, row by row, are
+  // looked at, so that a long thin ear across the ring costs its length, not its box.
+  bool isEarInGrid(Node* ear) const {
+    const Node *a = ear->prev, *b = ear, *c = ear->next;
+    if (area(a, b, c) >= 0) return false;
+    const Node* corner[3] = {a, b, c};
+    const double y0 = std::min({a->y, b->y, c->y}), y1 = std::max({a->y, b->y, c->y});
+    const double slack = cellSize * 1e-6;
+    for (int r = cellRow(y0), r1 = cellRow(y1); r <= r1; ++r) {
+      // The triangle's extent in x over the row's band of y.
+      const double lo = std::max(y0, minY + r * cellSize) - slack, hi = std::min(y1, minY + (r + 1) * cellSize) + slack;
+      double x0 = INFINITY, x1 = -INFINITY;
+      for (int k = 0; k < 3; ++k) {
+        const Node* p = corner[k];
+        const Node* q = corner[(k + 1) % 3];
+        const double ylo = std::max(lo, std::min(p->y, q->y)), yhi = std::min(hi, std::max(p->y, q->y));
+        if (ylo > yhi) continue;
+        if (p->y == q->y) {
+          x0 = std::min({x0, p->x, q->x});
+          x1 = std::max({x1, p->x, q->x});
+          continue;
+        }
+        for (double y : {ylo, yhi}) {
+          const double x = p->x + (y - p->y) * (q->x - p->x) / (q->y - p->y);
+          x0 = std::min(x0, x);
+          x1 = std::max(x1, x);
+        }
+      }
+      if (x0 > x1) continue;
+      const std::size_t row = std::size_t(r) * cells;
+      for (std::size_t cell = row + cellColumn(x0 - slack), last = row + cellColumn(x1 + slack); cell <= last; ++cell)
+        for (std::uint32_t k = reflexStart[cell]; k < reflexStart[cell + 1]; ++k) {
+          const Node* p = reflexNodes[k];
+          if (p->gone || p == a || p == b || p == c) continue;
+          if (!(p->x == a->x && p->y == a->y) && inTriangle(a->x, a->y, b->x, b->y, c->x, c->y, p->x, p->y) &&
+              area(p->prev, p, p->next) >= 0)
+            return false;
+        }
+    }
+    return true;
+  }
+
   bool isEarHashed(Node* ear) const {
     const Node *a = ear->prev, *b = ear, *c = ear->next;
     if (area(a, b, c) >= 0) return false;
@@ -804,17 +900,23 @@ class EarClipper {
     const std::int32_t minZ = zOrder(x0, y0), maxZ = zOrder(x1, y1);
     const Node* p = ear->prevZ;
     const Node* n = ear->nextZ;
+    std::size_t looked = 0;
+    bool ear_ = true;
     while (p && p->z >= minZ && n && n->z <= maxZ) {
-      if (blocks(p, a, b, c, x0, y0, x1, y1)) return false;
+      looked += 2;
+      if (blocks(p, a, b, c, x0, y0, x1, y1) || blocks(n, a, b, c, x0, y0, x1, y1)) {
+        ear_ = false;
+        break;
+      }
       p = p->prevZ;
-      if (blocks(n, a, b, c, x0, y0, x1, y1)) return false;
       n = n->nextZ;
     }
-    for (; p && p->z >= minZ; p = p->prevZ)
-      if (blocks(p, a, b, c, x0, y0, x1, y1)) return false;
-    for (; n && n->z <= maxZ; n = n->nextZ)
-      if (blocks(n, a, b, c, x0, y0, x1, y1)) return false;
-    return true;
+    for (; ear_ && p && p->z >= minZ; p = p->prevZ, ++looked)
+      if (blocks(p, a, b, c, x0, y0, x1, y1)) ear_ = false;
+    for (; ear_ && n && n->z <= maxZ; n = n->nextZ, ++looked)
+      if (blocks(n, a, b, c, x0, y0, x1, y1)) ear_ = false;
+    scanned += looked;
+    return ear_;
   }
 
   Node* cureLocalIntersections(Node* start) {
@@ -1015,6 +1117,11 @@ class EarClipper {
   std::size_t chunk = 0, used = 0;
   std::vector<std::pair<std::int32_t, Node*>> order;
   bool hashed = false;
+  mutable std::size_t scanned = 0;  // points the z-order search looked at
+  int cells = 1;
+  double cellSize = 1;
+  std::vector<std::uint32_t> reflexStart, reflexFill;
+  std::vector<Node*> reflexNodes;
   double minX = 0, minY = 0, invSize = 0;
 };
 

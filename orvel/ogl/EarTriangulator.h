@@ -1,17 +1,22 @@
 #pragma once
-// Fill triangles of a set of rings by ear clipping, for rings that nest cleanly.
+// Fill triangles of a set of rings by ear clipping, under the even-odd rule.
 //
 // The rings are taken under the even-odd rule, whatever their orientation: a ring inside an even
 // number of others is an outer ring, a ring inside an odd number is a hole of the ring that holds
 // it directly. Rings of fewer than three points (after dropping repeated consecutive points and a
-// closing point equal to the first) add no area and are left out.
+// closing point equal to the first) add no area and are left out, and so do points on the line
+// through their neighbours.
 //
-// The ear clipper only takes rings it can fill exactly: every point finite and of one z, no ring
-// crossing or touching itself or another ring (an edge turning straight back over the one before
-// counts as touching), and a triangulation whose area equals the even-odd area of the rings.
-// Anything else is declined, and the caller tessellates the rings another way. Each outer ring
-// is joined to its holes by bridges, then clipped ear by ear; regions of more than 80 points find
-// the points inside a candidate ear through a z-order curve, so large rings stay near linear.
+// Before clipping, rings that cross, pass twice through a point or touch an edge inside are cut
+// there and reconnected so that they only touch at shared points without crossing (an edge run
+// by two rings each way cancels out); the even-odd area stays the same. The ear clipper declines
+// what that does not sort out (points not finite or of several z, a point passed three times,
+// edges along one line in one direction, rings crossing themselves all over), and any result
+// whose triangles' area differs from the even-odd area of the rings; the caller then tessellates
+// the rings another way. Each outer ring is joined to its holes by bridges, then clipped ear by
+// ear; regions of more than 80 points find the points inside a candidate ear through a z-order
+// curve, and through a grid of reflex points when that search grows costly (long thin ears), so
+// large rings stay near linear.
 
 #include <cstddef>
 #include <vector>

@@ -3,10 +3,10 @@
 //
 // The triangles follow the even-odd rule over all rings of three points or more, whatever their
 // orientation; they are x, y, z per vertex, three vertices a triangle, and empty when the rings
-// cannot be tessellated (or there is not enough memory to). Rings that nest cleanly (outer rings
-// and holes that neither cross nor touch, EarTriangulator.h) are clipped ear by ear; the others go
-// through the general tessellator of GLU, which also resolves crossings. Both are CPU-only: each
-// task has objects of its own, and nothing of OpenGL is touched off the GUI thread.
+// cannot be tessellated (or there is not enough memory to). The rings are clipped ear by ear
+// (EarTriangulator.h) when the ear clipper takes them; the others go through the general
+// tessellator of GLU. Both are CPU-only: each task has objects of its own, and nothing of OpenGL
+// is touched off the GUI thread.
 //
 // start(), cancel() and the done callback belong to the thread of the application object; the
 // other members may be called from any thread.

@@ -171,6 +171,8 @@ void EarTriangulatorTest::fillsTheEvenOddArea_data() {
                                           Coord(40, 20, 0), Coord(20, 20, 0), Coord(20, 100, 0), Coord(0, 100, 0)}}
                                 << true;
   QTest::newRow("star of 4,000 points (z-order search)") << Rings{star(4000, 40, 0, 0, 50, 100)} << true;
+  QTest::newRow("star of 20,000 points with long spikes (grid of reflex points)") << Rings{star(20000, 200, 0, 0, 20, 100)}
+                                                                                  << true;
   QTest::newRow("wobbly disc with wobbly holes")
       << Rings{blob(3000, 0, 0, 100, 1), blob(500, -40, 0, 20, 2), blob(500, 40, 0, 20, 3), blob(400, 0, 50, 15, 4)}
       << true;
@@ -230,7 +232,8 @@ void EarTriangulatorTest::fillsTheEvenOddArea() {
   QVERIFY(!triangles.empty());
   const double area = trianglesArea(triangles), reference = trianglesArea(general);
   QVERIFY2(std::fabs(area - reference) <= 1e-6 * reference, qPrintable(QString("area %1, general tessellator %2").arg(area).arg(reference)));
-  const QString fault = coverageFault(rings, triangles, 60);
+  // A coarser grid of sample points for large fills keeps the test quick.
+  const QString fault = coverageFault(rings, triangles, triangles.size() > 9 * 10000 ? 24 : 60);
   QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
