@@ -76,6 +76,14 @@ class GoogleMaps : public QWebView {
   // How long getLatLngForAddress waits for the page's answer, in milliseconds.
   int geocodingReplyTimeout() const { return geocodingReplyTimeoutMs; }
   void setGeocodingReplyTimeout(int ms) { geocodingReplyTimeoutMs = ms; }
+  // Where the places already found lie: when nobody can choose among several results (a
+  // headless run), the result nearest to it is taken rather than the first. Without one, the
+  // first is taken.
+  void setGeocodingContext(const std::pair<double, double>& centre) {
+    geocodingContext = centre;
+    hasGeocodingContext = true;
+  }
+  void clearGeocodingContext() { hasGeocodingContext = false; }
 
   // The overlays the graphics view owns and sets once, used while geocoding.
   void setGeocodingOverlays(AddressSelectionDialog* dialog, QGraphicsProxyWidget* dialogProxy,
@@ -105,6 +113,8 @@ class GoogleMaps : public QWebView {
   QStringList* statementLog = nullptr;
   // A page without a map never answers; the wait ends after this long.
   int geocodingReplyTimeoutMs = 30000;
+  std::pair<double, double> geocodingContext{0.0, 0.0};
+  bool hasGeocodingContext = false;
 };
 
 }  // namespace orv

@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QGraphicsProxyWidget>
 #include <QPointer>
+#include <algorithm>
+#include <cmath>
 
 #include "geoview/geolocation/AddressSelectionDialog.h"
 #include "geoview/geolocation/ProgressWidgetGraphicsProxy.h"
@@ -12,6 +14,18 @@
 #include "orvel/gui/userMessages.h"
 
 namespace orv {
+
+namespace {
+
+// The angle between two places given in degrees, in radians.
+double greatCircleRadians(const std::pair<double, double>& a, const std::pair<double, double>& b) {
+  constexpr double r = M_PI / 180.0;
+  const double p1 = a.first * r, p2 = b.first * r, dl = (b.second - a.second) * r;
+  const double c = std::sin(p1) * std::sin(p2) + std::cos(p1) * std::cos(p2) * std::cos(dl);
+  return std::acos(std::max(-1.0, std::min(1.0, c)));
+}
+
+}  // namespace
 
 std::string GoogleMaps::getLatLngForAddress(const QString& address, std::pair<double, double>& latLng,
                                             bool skipMultipleResults) {
@@ -36,12 +50,26 @@ std::string GoogleMaps::getLatLngForAddress(const QString& address, std::pair<do
 
   int chosen = 0;
   if (count >= 2 && headlessMessages()) {
-    // Nobody can pick in a headless run: the first result is taken, and said.
+    // Nobody can pick in a headless run: the place nearest to those found already is taken (the
+    // first without any), and said.
+    if (hasGeocodingContext) {
+      double nearest = 1e300;
+      for (unsigned i = 0; i < count; ++i) {
+        const QVariant at = evaluate(mappage::geocodingResultLatLngStatement(int(i), request));
+        if (at.isNull()) continue;
+        const double d = greatCircleRadians(mappage::readPair(at), geocodingContext);
+        if (d < nearest) {
+          nearest = d;
+          chosen = int(i);
+        }
+      }
+    }
     showUserMessage(MessageLevel::Warning, QStringLiteral("Geolocalisation"), QString(), QString(),
-                    QStringLiteral("the address \"%1\" has %2 places; the first, \"%3\", was taken.")
+                    QStringLiteral("the address \"%1\" has %2 places; %3, \"%4\", was taken.")
                         .arg(address)
                         .arg(count)
-                        .arg(evaluate(mappage::geocodingResultAddressStatement(0, request)).toString()));
+                        .arg(hasGeocodingContext ? QStringLiteral("the nearest to the places found") : QStringLiteral("the first"))
+                        .arg(evaluate(mappage::geocodingResultAddressStatement(chosen, request)).toString()));
   } else if (count >= 2 && addressDialog && addressDialogProxy) {
     const bool overlayWasShown = progressProxy && progressProxy->isVisible();
     if (overlayWasShown) progressProxy->setVisible(false);

@@ -2,6 +2,7 @@
 // pauses after refusals, and the user's choices for ambiguous addresses.
 
 #include <QCoreApplication>
+#include <cmath>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGraphicsScene>
@@ -182,6 +183,22 @@ void GoogleMapsGraphicsView::createLayoutWithAddresses(const std::string& addres
   // Second pass: the user picks among the results of each ambiguous address. A refused request
   // is retried after a pause, with the overlay and its Cancel button shown meanwhile, and at most
   // secondPassAttempts times; a stop request (the view closing) ends the pass too.
+  // Where nobody can choose, the places found in the first pass tell which of several is meant.
+  if (!nodeLatLng.empty()) {
+    double x = 0, y = 0, z = 0;
+    for (const auto& [n, p] : nodeLatLng) {
+      const double phi = p.first * M_PI / 180.0, lambda = p.second * M_PI / 180.0;
+      x += std::cos(phi) * std::cos(lambda);
+      y += std::cos(phi) * std::sin(lambda);
+      z += std::sin(phi);
+    }
+    if (x * x + y * y + z * z > 1e-12)
+      googleMaps->setGeocodingContext({std::atan2(z, std::sqrt(x * x + y * y)) * 180.0 / M_PI, std::atan2(y, x) * 180.0 / M_PI});
+  }
+  struct ContextEnd {
+    GoogleMaps* maps;
+    ~ContextEnd() { maps->clearGeocodingContext(); }
+  } contextEnd{googleMaps};
   std::map<std::string, std::pair<double, double>> remembered;
   std::set<std::string> rememberedSkips;
   bool cancelled = false;

@@ -341,8 +341,9 @@ void GeocodingTest::zeroResultsWarnOncePerNode() {
 
 void GeocodingTest::aHeadlessRunAsksNothing() {
   // Nobody answers a box or the address dialog in a headless run: an ambiguous address takes
-  // its first result and an address not found is only said, each on standard error.
-  AddressGraph g({"Paris", "Qwxzv Plorbnik", "Oslo, Norway"});
+  // the result nearest to the places found already (Valencia in Spain among Spanish towns, not
+  // the larger one in Venezuela), and an address not found is only said, each on standard error.
+  AddressGraph g({"Paris", "Qwxzv Plorbnik", "Oslo, Norway", "Valencia", "Madrid, Spain", "Sevilla, Spain"});
   int shown = 0;
   QTimer watch;
   watch.setInterval(20);
@@ -360,9 +361,10 @@ void GeocodingTest::aHeadlessRunAsksNothing() {
   setHeadlessMessages(false);
   watch.stop();
   QCOMPARE(shown, 0);
-  QCOMPARE(said, 2);
-  QCOMPARE(scene->getNodeLatLng().size(), std::size_t(2));
-  QVERIFY(near(scene->getNodeLatLng().at(node(0)), 48.86, 2.35));  // Paris, France: the first result
+  QCOMPARE(said, 3);
+  QCOMPARE(scene->getNodeLatLng().size(), std::size_t(5));
+  QVERIFY(near(scene->getNodeLatLng().at(node(0)), 48.86, 2.35));   // Paris, France
+  QVERIFY(near(scene->getNodeLatLng().at(node(3)), 39.47, -0.38));  // Valencia, Spain
 }
 
 QTEST_MAIN(GeocodingTest)
