@@ -30,7 +30,6 @@ inline double cross(double ax, double ay, double bx, double by, double cx, doubl
   return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
 }
 
-
 // The rings of three points or more as FlatRings, repeated points and points on the line through
 // their neighbours dropped (rings left with fewer than three points go); false when a point is
 // not finite or the points are not all of one z.
