@@ -38,13 +38,12 @@ SceneConfigWidget::SceneConfigWidget(QWidget* parent) : QWidget(parent) {
   smooth = new QCheckBox(tr("Antialiasing"), sceneBox);
   smooth->setObjectName("antialiasing");
   smooth->setEnabled(false);
-  smooth->setToolTip(tr("The renderer does not offer antialiasing"));
   sceneForm->addRow(tr("Background colour"), background);
   sceneForm->addRow(smooth);
   layout->addWidget(graphBox);
   layout->addWidget(sceneBox);
   layout->addStretch(1);
-  for (QCheckBox* box : {nodes, edges, labels}) connect(box, &QCheckBox::toggled, this, &SceneConfigWidget::applySettings);
+  for (QCheckBox* box : {nodes, edges, labels, smooth}) connect(box, &QCheckBox::toggled, this, &SceneConfigWidget::applySettings);
   connect(labelCount, QOverload<int>::of(&QSpinBox::valueChanged), this, &SceneConfigWidget::applySettings);
   connect(background, &ColorButton::colorChanged, this, &SceneConfigWidget::applySettings);
   setGlMainWidget(nullptr);
@@ -62,6 +61,10 @@ void SceneConfigWidget::resetChanges() {
   for (QWidget* control : std::initializer_list<QWidget*>{nodes, edges, labels, labelCount})
     control->setEnabled(composite != nullptr);
   background->setEnabled(widget != nullptr);
+  // Without multisampling in the GL the box would change nothing: it stays off and says why.
+  const bool offered = widget && GlMainWidget::antialiasingSamples() > 0;
+  smooth->setEnabled(offered);
+  smooth->setToolTip(offered || !widget ? QString() : tr("The renderer does not offer antialiasing"));
   if (!widget) return;
   reading = true;
   if (composite) {
@@ -72,6 +75,7 @@ void SceneConfigWidget::resetChanges() {
     labelCount->setValue(p.getMaxLabels());
   }
   background->setColor(toQColor(widget->getScene()->getBackgroundColor()));
+  smooth->setChecked(offered && widget->isAntialiased());
   reading = false;
 }
 
@@ -85,6 +89,7 @@ void SceneConfigWidget::applySettings() {
     p.setMaxLabels(labelCount->value());
   }
   widget->getScene()->setBackgroundColor(toColor(background->color()));
+  if (smooth->isEnabled()) widget->setAntialiasing(smooth->isChecked());
   widget->draw(false);
   emit settingsApplied();
 }

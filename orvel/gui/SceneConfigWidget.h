@@ -4,7 +4,8 @@
 // once and redraw the widget. setGlMainWidget binds the panel and reads the widget's current
 // settings; without a widget the controls are disabled.
 //
-// The renderer has no antialiasing switch yet: that box stays disabled and says so.
+// Antialiasing is the widget's multisampling; where the GL offers none, that box stays disabled
+// and says so.
 
 #include <QPointer>
 #include <QWidget>

@@ -15,6 +15,12 @@
 #include "orvel/ogl/GlVertexArrayManager.h"
 #include "orvel/ogl/SelectedEntity.h"
 
+#ifndef GL_SAMPLE_BUFFERS
+#define GL_SAMPLE_BUFFERS 0x80A8
+#endif
+#ifndef GL_MULTISAMPLE
+#define GL_MULTISAMPLE 0x809D
+#endif
 #ifndef GL_POINT_SPRITE
 #define GL_POINT_SPRITE 0x8861
 #endif
@@ -82,17 +88,45 @@ void GlGraphComposite::draw(float lod, Camera* camera) {
 void GlGraphComposite::drawEdges() {
   GlVertexArrayManager* m = inputData.getGlVertexArrayManager();
   const GLsizei count = GLsizei(m->edgeVertices().size());
-  if (count == 0) return;
+  if (count == 0 || parameters.getEdgeOpacity() <= 0) return;
   QOpenGLFunctions* f = detail::glf();
   f->glBindBuffer(GL_ARRAY_BUFFER, m->edgeBuffer());
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_COLOR_ARRAY);
-  glVertexPointer(3, GL_FLOAT, sizeof(EdgeVertex), reinterpret_cast<void*>(offsetof(EdgeVertex, x)));
-  glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(EdgeVertex), reinterpret_cast<void*>(offsetof(EdgeVertex, color)));
+  glLineWidth(parameters.getEdgeWidth());
+  // Into a multisampled picture (an antialiased one), lines are smoothed by their coverage: the
+  // software rasteriser does not multisample lines.
+  GLint sampleBuffers = 0;
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+  const bool smooth = sampleBuffers > 0;
+  if (smooth) {
+    glDisable(GL_MULTISAMPLE);
+    glEnable(GL_LINE_SMOOTH);
+  }
+  if (const GlNodeProgram* lines = GlNodePrograms::edges()) {
+    lines->program->bind();
+    lines->program->setUniformValue(lines->opacity, parameters.getEdgeOpacity());
+    f->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EdgeVertex), reinterpret_cast<void*>(offsetof(EdgeVertex, x)));
+    f->glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(EdgeVertex), reinterpret_cast<void*>(offsetof(EdgeVertex, color)));
+    f->glEnableVertexAttribArray(0);
+    f->glEnableVertexAttribArray(2);
+    glDrawArrays(GL_LINES, 0, count);
+    f->glDisableVertexAttribArray(2);
+    f->glDisableVertexAttribArray(0);
+    lines->program->release();
+  } else {
+    // Without the program the lines keep their own colours, opaque or not.
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(EdgeVertex), reinterpret_cast<void*>(offsetof(EdgeVertex, x)));
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(EdgeVertex), reinterpret_cast<void*>(offsetof(EdgeVertex, color)));
+    glDrawArrays(GL_LINES, 0, count);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+  }
+  if (smooth) {
+    glDisable(GL_LINE_SMOOTH);
+    glEnable(GL_MULTISAMPLE);
+  }
   glLineWidth(1.f);
-  glDrawArrays(GL_LINES, 0, count);
-  glDisableClientState(GL_COLOR_ARRAY);
-  glDisableClientState(GL_VERTEX_ARRAY);
   f->glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 

@@ -19,6 +19,17 @@ class GlGraphRenderingParameters {
   // pixels wide whatever the zoom (in perspective, at the distance of the camera's centre).
   float getNodePixelsPerUnit() const { return nodePixelsPerUnit; }
   void setNodePixelsPerUnit(float pixels) { nodePixelsPerUnit = pixels > 0 && pixels < 1e6f ? pixels : 0.f; }
+  // Edge lines: their width in pixels (0.5 to 16, 1 at first) and an opacity (0 to 1, 1 at
+  // first) multiplying the alpha of their colours. Values out of range are clamped; a value
+  // that is not a number leaves the setting as it was.
+  float getEdgeWidth() const { return edgeWidth; }
+  void setEdgeWidth(float pixels) {
+    if (pixels == pixels) edgeWidth = pixels < 0.5f ? 0.5f : pixels > 16.f ? 16.f : pixels;
+  }
+  float getEdgeOpacity() const { return edgeOpacity; }
+  void setEdgeOpacity(float opacity) {
+    if (opacity == opacity) edgeOpacity = opacity < 0.f ? 0.f : opacity > 1.f ? 1.f : opacity;
+  }
 
  private:
   bool displayNodes = true;
@@ -26,6 +37,8 @@ class GlGraphRenderingParameters {
   bool displayLabels = true;
   int maxLabels = 10000;
   float nodePixelsPerUnit = 0.f;
+  float edgeWidth = 1.f;
+  float edgeOpacity = 1.f;
 };
 
 }  // namespace orv

@@ -4,10 +4,18 @@
 #include <QOpenGLFramebufferObject>
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <stdexcept>
 
 #include "orvel/ogl/GlFunctions.h"
+
+#ifndef GL_MULTISAMPLE
+#define GL_MULTISAMPLE 0x809D
+#endif
+#ifndef GL_MAX_SAMPLES
+#define GL_MAX_SAMPLES 0x8D57
+#endif
 
 namespace orv {
 
@@ -129,6 +137,25 @@ void GlMainWidget::paintGL() {
   }
 }
 
+int GlMainWidget::antialiasingSamples() {
+  static int samples = -1;
+  if (samples >= 0) return samples;
+  if (!detail::makeSharedContextCurrent()) return 0;
+  samples = 0;
+  if (QOpenGLFramebufferObject::hasOpenGLFramebufferObjects() && QOpenGLFramebufferObject::hasOpenGLFramebufferBlit()) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    if (most >= 2) samples = std::min(4, int(most));
+  }
+  return samples;
+}
+
+void GlMainWidget::setAntialiasing(bool on) {
+  if (on == antialiased) return;
+  antialiased = on;
+  draw(false);
+}
+
 QImage GlMainWidget::createPicture(int w, int h) {
   if (w <= 0) w = width();
   if (h <= 0) h = height();
@@ -140,12 +167,24 @@ QImage GlMainWidget::createPicture(int w, int h) {
     QOpenGLFramebufferObjectFormat format;
     format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
     format.setInternalTextureFormat(GL_RGBA8);
-    QOpenGLFramebufferObject fbo(w, h, format);
+    // A multisampled buffer that the GL refuses gives way to a plain one.
+    std::unique_ptr<QOpenGLFramebufferObject> multisampled;
+    if (antialiased && antialiasingSamples() > 0) {
+      QOpenGLFramebufferObjectFormat smooth = format;
+      smooth.setSamples(antialiasingSamples());
+      multisampled = std::make_unique<QOpenGLFramebufferObject>(w, h, smooth);
+      if (!multisampled->isValid()) multisampled.reset();
+    }
+    std::unique_ptr<QOpenGLFramebufferObject> plain;
+    if (!multisampled) plain = std::make_unique<QOpenGLFramebufferObject>(w, h, format);
+    QOpenGLFramebufferObject& fbo = multisampled ? *multisampled : *plain;
     if (!fbo.isValid() || !fbo.bind()) return QImage();
     scene.setViewportSource(nullptr);
     scene.setViewport(0, 0, w, h);
     scene.setGlViewportOrigin(0, 0);
+    if (multisampled) glEnable(GL_MULTISAMPLE);
     scene.draw();
+    if (multisampled) glDisable(GL_MULTISAMPLE);
     glFinish();
     fbo.release();
     picture = fbo.toImage(true).convertToFormat(QImage::Format_ARGB32);

@@ -33,6 +33,13 @@ class GlMainWidget : public QGLWidget {
   // The format every GL widget of the host uses (alpha, depth, stencil, double buffer).
   static QGLFormat defaultFormat();
 
+  // Antialiasing by multisampling, off at first. The samples the GL offers for it (at most 4),
+  // 0 when it offers none: the switch then changes nothing. It applies to the pictures of
+  // createPicture(), through which graphics items and headless runs draw the scene.
+  static int antialiasingSamples();
+  bool isAntialiased() const { return antialiased; }
+  void setAntialiasing(bool on);
+
   // Fits the scene's cameras to what it shows, then redraws.
   void centerScene();
   // Asks for a redraw: repaints the widget when it is shown and tells the items drawing it.
@@ -66,6 +73,7 @@ class GlMainWidget : public QGLWidget {
   GlScene scene;
   View* view;
   bool redrawQueued = false;
+  bool antialiased = false;
 };
 
 }  // namespace orv

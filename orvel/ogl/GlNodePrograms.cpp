@@ -143,6 +143,18 @@ varying vec4 vColor;
 void main() { gl_FragColor = vColor; }
 )";
 
+const char* edgeVertexShader = R"(
+#version 120
+attribute vec3 aPos;
+attribute vec4 aColor;
+uniform float uOpacity;
+varying vec4 vColor;
+void main() {
+  vColor = vec4(aColor.rgb, aColor.a * uOpacity);
+  gl_Position = gl_ModelViewProjectionMatrix * vec4(aPos, 1.0);
+}
+)";
+
 QByteArray glyphHeader(unsigned glyphs, bool borders, bool quads) {
   static const char* names[] = {"CIRCLE", "SQUARE", "TRIANGLE", "DIAMOND", "SPHERE", "CUBE"};
   static_assert(sizeof(names) / sizeof(*names) == GlyphCount, "a macro name per glyph");
@@ -179,6 +191,7 @@ std::unique_ptr<GlNodeProgram> link(const QByteArray& vertex, const QByteArray& 
   p->perspective = prog->uniformLocation("uPerspective");
   p->maxPoint = prog->uniformLocation("uMaxPoint");
   p->quadScale = prog->uniformLocation("uQuadScale");
+  p->opacity = prog->uniformLocation("uOpacity");
   p->program = prog.release();
   return p;
 }
@@ -203,6 +216,11 @@ const GlNodeProgram* glyphs(unsigned glyphs, bool borders, bool quads) {
 
 const GlNodeProgram* dots() {
   static const std::unique_ptr<GlNodeProgram> program = link(dotVertexShader, dotFragmentShader);
+  return program.get();
+}
+
+const GlNodeProgram* edges() {
+  static const std::unique_ptr<GlNodeProgram> program = link(edgeVertexShader, dotFragmentShader);
   return program.get();
 }
 

@@ -19,6 +19,7 @@ namespace orv {
 struct GlNodeProgram {
   QOpenGLShaderProgram* program = nullptr;
   int scale = -1, perspective = -1, maxPoint = -1, quadScale = -1;
+  int opacity = -1;
 };
 
 namespace GlNodePrograms {
@@ -29,6 +30,10 @@ const GlNodeProgram* glyphs(unsigned glyphs, bool borders, bool quads);
 
 // Plain dots of the node colour, for glyphs of at most a few pixels; null when it does not compile.
 const GlNodeProgram* dots();
+
+// Edge lines: attribute 0 the position, 2 the colour, whose alpha the uniform uOpacity
+// multiplies; null when it does not compile.
+const GlNodeProgram* edges();
 
 }  // namespace GlNodePrograms
 

@@ -61,7 +61,15 @@ class ScenePanelsTest : public QObject {
     QVERIFY(panel.showLabels()->isEnabled());
     QVERIFY(!panel.showLabels()->isChecked());
     QVERIFY(panel.showEdges()->isChecked());
-    QVERIFY(!panel.antialiasing()->isEnabled());
+    // The box works where the GL multisamples, and is off and disabled elsewhere.
+    QCOMPARE(panel.antialiasing()->isEnabled(), orv::GlMainWidget::antialiasingSamples() > 0);
+    QVERIFY(!panel.antialiasing()->isChecked());
+    if (panel.antialiasing()->isEnabled()) {
+      QTest::mouseClick(panel.antialiasing(), Qt::LeftButton);
+      QVERIFY(f.widget.isAntialiased());
+      QTest::mouseClick(panel.antialiasing(), Qt::LeftButton);
+      QVERIFY(!f.widget.isAntialiased());
+    }
     QSignalSpy drawn(&f.widget, &orv::GlMainWidget::viewDrawn);
     QTest::mouseClick(panel.showLabels(), Qt::LeftButton);
     QVERIFY(f.composite->getRenderingParameters().isViewNodeLabel());
