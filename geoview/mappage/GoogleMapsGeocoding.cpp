@@ -57,9 +57,9 @@ std::string GoogleMaps::getLatLngForAddress(const QString& address, std::pair<do
       for (unsigned i = 0; i < count; ++i) {
         const QVariant at = evaluate(mappage::geocodingResultLatLngStatement(int(i), request));
         if (at.isNull()) continue;
-        const double d = greatCircleRadians(mappage::readPair(at), geocodingContext);
-        if (d < nearest) {
-          nearest = d;
+        const double away = greatCircleRadians(mappage::readPair(at), geocodingContext);
+        if (away < nearest) {
+          nearest = away;
           chosen = int(i);
         }
       }

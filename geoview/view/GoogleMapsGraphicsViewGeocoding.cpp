@@ -186,8 +186,8 @@ void GoogleMapsGraphicsView::createLayoutWithAddresses(const std::string& addres
   // Where nobody can choose, the places found in the first pass tell which of several is meant.
   if (!nodeLatLng.empty()) {
     double x = 0, y = 0, z = 0;
-    for (const auto& [n, p] : nodeLatLng) {
-      const double phi = p.first * M_PI / 180.0, lambda = p.second * M_PI / 180.0;
+    for (const auto& entry : nodeLatLng) {
+      const double phi = entry.second.first * M_PI / 180.0, lambda = entry.second.second * M_PI / 180.0;
       x += std::cos(phi) * std::cos(lambda);
       y += std::cos(phi) * std::sin(lambda);
       z += std::sin(phi);
