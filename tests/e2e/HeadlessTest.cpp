@@ -5,6 +5,8 @@
 // every view type, the nodes placed by properties named on the command line or by geocoding
 // one, with what the geocoder could not decide told on standard error.
 
+#include <QBuffer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -14,6 +16,7 @@
 #include <QtTest>
 #include <map>
 
+#include "../mapprovider/LoopbackServer.h"
 #include "orvel/app/io/Project.h"
 #include "orvel/core/DoubleProperty.h"
 
@@ -23,6 +26,34 @@ struct Run {
   bool ok = false;
   QString err;
 };
+
+// The same, with the event loop running meanwhile (for a server of the test's own that must
+// answer the program).
+Run runOrvelServed(const QStringList& args, const QString& config) {
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_CONFIG_HOME", config);
+  process.setProcessEnvironment(env);
+  QEventLoop loop;
+  QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop, &QEventLoop::quit);
+  QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+  process.start(QStringLiteral(ORVEL_BIN_DIR "/orvel"), args);
+  Run run;
+  if (!process.waitForStarted(10000)) {
+    run.err = "did not start";
+    return run;
+  }
+  loop.exec();
+  if (process.state() != QProcess::NotRunning) {
+    process.kill();
+    process.waitForFinished(5000);
+    run.err = "did not run to its end";
+    return run;
+  }
+  run.err = QString("exit %1:\n").arg(process.exitCode()) + QString::fromUtf8(process.readAllStandardError());
+  run.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+  return run;
+}
 
 Run runOrvel(const QStringList& args, const QString& config) {
   QProcess process;
@@ -130,6 +161,7 @@ class HeadlessTest : public QObject {
   void opensARealNetworkWithNoOption();
   void placesByTheNamedProperties();
   void placesByGeocodedAddresses();
+  void onlineTilesCarryTheirCreditIntoThePicture();
 
  private:
   QTemporaryDir dir;
@@ -340,7 +372,7 @@ void HeadlessTest::placesByGeocodedAddresses() {
   const QString out = dir.filePath("addresses.png");
   const Run run = runOrvel({"--screenshot", out, "--size", "640x480", "--address", "town", file}, dir.path());
   QVERIFY2(run.ok, qPrintable(run.err));
-  QVERIFY2(run.err.contains(QRegularExpression("the address \"Paris\" has \\d+ places; the first, \"[^\"]+\", was taken")),
+  QVERIFY2(run.err.contains(QRegularExpression("the address \"Paris\" has \\d+ places; (the first|the nearest to the places found), \"[^\"]+\", was taken")),
            qPrintable(run.err));
   QVERIFY2(run.err.contains("no place was found for the address \"Qqxzv Nowhere\""), qPrintable(run.err));
   QImage image;
@@ -349,6 +381,51 @@ void HeadlessTest::placesByGeocodedAddresses() {
   // Paris and Reykjavik, where the map is framed on them.
   const QVector<QPointF> blobs = nodeBlobs(image);
   QVERIFY2(blobs.size() >= 2, qPrintable(QString("%1 groups of node pixels (%2)").arg(blobs.size()).arg(out)));
+}
+
+void HeadlessTest::onlineTilesCarryTheirCreditIntoThePicture() {
+  // Online tiles from a tile server of the test's own on the loopback address (flat grey
+  // tiles), with and without their credit: the credit shows at the picture's lower right.
+  QVERIFY(dir.isValid());
+  QImage flat(256, 256, QImage::Format_RGB32);
+  flat.fill(QColor(90, 140, 90));
+  QByteArray tile;
+  QBuffer buffer(&tile);
+  buffer.open(QIODevice::WriteOnly);
+  flat.save(&buffer, "PNG");
+  testing::LoopbackServer server([&tile](const testing::HttpRequest&) {
+    testing::HttpResponse r;
+    r.contentType = "image/png";
+    r.body = tile;
+    return r;
+  });
+  const QString templateUrl = server.base() + "/{z}/{x}/{y}.png";
+  const QString sample = QStringLiteral(ORVEL_SOURCE_DIR "/data/samples/european-capitals.graphml");
+  auto picture = [&](const QString& name, const QStringList& extra) {
+    const QString out = dir.filePath(name);
+    const Run run = runOrvelServed(QStringList{"--screenshot", out, "--size", "640x400", "--map-tiles", templateUrl,
+                                               "--tile-cache", "off"} + extra + QStringList{sample},
+                                   dir.path());
+    QImage image;
+    if (!run.ok || !image.load(out, "PNG")) qWarning("%s", qPrintable(run.err));
+    return image.convertToFormat(QImage::Format_RGB32);
+  };
+  const QImage plain = picture("tiles.png", {});
+  const QImage credited = picture("credited.png", {"--map-tiles-attribution", "Tiles of the test's own server"});
+  QVERIFY(!plain.isNull() && !credited.isNull());
+  QVERIFY2(!server.requests.isEmpty(), "no tile was asked for");
+  // The tiles are the server's: the map's middle is their grey-green.
+  const QRgb middle = plain.pixel(plain.width() / 2 + 7, 40);
+  QVERIFY2(qAbs(qRed(middle) - 90) < 12 && qAbs(qGreen(middle) - 140) < 12, qPrintable(dir.filePath("tiles.png")));
+  // The credit: pixels of the lower right corner differ, nowhere else outside the nodes.
+  int corner = 0, elsewhere = 0;
+  for (int y = 0; y < plain.height(); ++y)
+    for (int x = 0; x < plain.width(); ++x) {
+      if (plain.pixel(x, y) == credited.pixel(x, y)) continue;
+      (x > plain.width() - 260 && y > plain.height() - 24 ? corner : elsewhere) += 1;
+    }
+  QVERIFY2(corner > 200, qPrintable(QString("%1 pixels of the credit (%2)").arg(corner).arg(dir.filePath("credited.png"))));
+  QVERIFY2(elsewhere < corner / 4, qPrintable(QString("%1 pixels differ elsewhere").arg(elsewhere)));
 }
 
 QTEST_GUILESS_MAIN(HeadlessTest)
