@@ -26,10 +26,6 @@ using namespace e2e;
 
 namespace {
 
-orv::Coord planeOf(double latitude, double longitude) {
-  return orv::Coord(float(2 * longitude), float(orv::latitudeToMercator(2 * latitude)), 0.f);
-}
-
 // Where the view draws a place, in the view's pixels, for the view type shown.
 QPointF drawnAt(const Session& s, double latitude, double longitude) {
   const QString type = orv::GoogleMapsView::viewTypeName(s.view->getViewType());
@@ -80,7 +76,7 @@ class EverydayCommandsTest : public QObject {
 };
 
 void EverydayCommandsTest::initTestCase() {
-  const QStringList problems = orv::loadPluginFolders({ORVEL_PLUGIN_DIR});
+  const QStringList problems = loadPlugins();
   QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
 }
 
@@ -310,16 +306,6 @@ void EverydayCommandsTest::aMissingPolygonFileIsToldOncePerAction() {
   QCOMPARE(s.scene->getPolygonEntity(), swiss);
 }
 
-int main(int argc, char** argv) {
-  // The window's settings go to a folder of the test's.
-  QTemporaryDir config;
-  qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-  QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  QApplication app(argc, argv);
-  QApplication::setOrganizationName("Orvel");
-  QApplication::setApplicationName("orvel-everyday");
-  EverydayCommandsTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return e2e::runTests<EverydayCommandsTest>(argc, argv, "orvel-everyday"); }
 
 #include "EverydayCommandsTest.moc"

@@ -22,10 +22,6 @@ using namespace e2e;
 
 namespace {
 
-orv::Coord planeOf(double latitude, double longitude) {
-  return orv::Coord(float(2 * longitude), float(orv::latitudeToMercator(2 * latitude)), 0.f);
-}
-
 bool hidden(const Session& s, orv::node n) {
   return s.scene->getGlGraphComposite()->getInputData()->isNodeHidden(n.id);
 }
@@ -65,7 +61,7 @@ class FirstLookTest : public QObject {
 };
 
 void FirstLookTest::initTestCase() {
-  const QStringList problems = orv::loadPluginFolders({ORVEL_PLUGIN_DIR});
+  const QStringList problems = loadPlugins();
   QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
 }
 
@@ -185,15 +181,6 @@ void FirstLookTest::aLonePlaceIsShownAtACityZoom() {
   QVERIFY(std::abs(at.x() - s.viewport()->width() / 2.0) < 2 && std::abs(at.y() - s.viewport()->height() / 2.0) < 2);
 }
 
-int main(int argc, char** argv) {
-  QTemporaryDir config;
-  qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-  QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  QApplication app(argc, argv);
-  QApplication::setOrganizationName("Orvel");
-  QApplication::setApplicationName("orvel-firstlook");
-  FirstLookTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return e2e::runTests<FirstLookTest>(argc, argv, "orvel-firstlook"); }
 
 #include "FirstLookTest.moc"

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
@@ -14,9 +15,11 @@
 
 #include "geoview/ImageProbe.h"
 #include "geoview/mappage/GoogleMaps.h"
+#include "geoview/projection/mercator.h"
 #include "geoview/view/GoogleMapsGraphicsView.h"
 #include "geoview/view/GoogleMapsView.h"
 #include "orvel/app/MainWindow.h"
+#include "orvel/app/Plugins.h"
 #include "orvel/app/SidePanel.h"
 #include "orvel/app/ViewHost.h"
 #include "orvel/core/ColorProperty.h"
@@ -173,6 +176,27 @@ inline QStringList answeringMessageBoxes(const std::function<void()>& f) {
   f();
   timer.stop();
   return texts;
+}
+
+// The plane position of a place, as the view puts it in the Mercator plane.
+inline orv::Coord planeOf(double latitude, double longitude) {
+  return orv::Coord(float(2 * longitude), float(orv::latitudeToMercator(2 * latitude)), 0.f);
+}
+
+// Loads the plug-ins as the application does; empty when all of them loaded.
+inline QStringList loadPlugins() { return orv::loadPluginFolders({ORVEL_PLUGIN_DIR}); }
+
+// Runs a test class in an application like the real one, its settings in a folder of its own.
+template <typename Test>
+int runTests(int argc, char** argv, const char* applicationName) {
+  QTemporaryDir config;
+  qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+  QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication app(argc, argv);
+  QApplication::setOrganizationName("Orvel");
+  QApplication::setApplicationName(applicationName);
+  Test test;
+  return QTest::qExec(&test, argc, argv);
 }
 
 }  // namespace e2e

@@ -94,7 +94,7 @@ class TypicalRoadTest : public QObject {
 };
 
 void TypicalRoadTest::initTestCase() {
-  const QStringList problems = orv::loadPluginFolders({ORVEL_PLUGIN_DIR});
+  const QStringList problems = loadPlugins();
   QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
   QVERIFY(orv::viewPluginNames().contains(orv::preferredViewName));
 }
@@ -463,16 +463,6 @@ void TypicalRoadTest::polyRegionColouredAndProjectKeepsIt() {
   QVERIFY2(std::abs(qGreen(c) - bernColour.getG()) < 20 && qRed(c) < 20, qPrintable(keep(image, "Switzerland-reopened")));
 }
 
-int main(int argc, char** argv) {
-  // The window's settings go to a folder of the test's.
-  QTemporaryDir config;
-  qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-  QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  QApplication app(argc, argv);
-  QApplication::setOrganizationName("Orvel");
-  QApplication::setApplicationName("orvel-e2e");
-  TypicalRoadTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return e2e::runTests<TypicalRoadTest>(argc, argv, "orvel-e2e"); }
 
 #include "TypicalRoadTest.moc"
