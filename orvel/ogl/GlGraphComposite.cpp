@@ -138,10 +138,8 @@ void GlGraphComposite::drawNodes(const Camera& camera) {
   const bool perspective = camera.is3D();
   // Pixels of a node of size 1: the camera's for sizes on the map, the parameter's for sizes on
   // screen; a quad spans its size times their ratio in world units.
-  const double mapScale = camera.pixelsPerUnit();
-  const double unitScale = parameters.getNodePixelsPerUnit() > 0 ? parameters.getNodePixelsPerUnit() : mapScale;
-  const float scale = float(unitScale * (perspective ? camera.eyeDistance() : 1.0));
-  const float quadScale = float(unitScale / mapScale);
+  const float scale = nodePixelScale(camera);
+  const float quadScale = parameters.getNodePixelsPerUnit() > 0 ? float(parameters.getNodePixelsPerUnit() / camera.pixelsPerUnit()) : 1.f;
   const float maxPoint = maxPointSize();
   if (!perspective && m->maxNodeSize() * scale <= 3.f) {
     const GlNodeProgram* dots = GlNodePrograms::dots();
@@ -221,6 +219,11 @@ void GlGraphComposite::drawNodes(const Camera& camera) {
   quadProgram->program->release();
 }
 
+float GlGraphComposite::nodePixelScale(const Camera& camera) const {
+  const double unit = parameters.getNodePixelsPerUnit() > 0 ? parameters.getNodePixelsPerUnit() : camera.pixelsPerUnit();
+  return float(unit * (camera.is3D() ? camera.eyeDistance() : 1.0));
+}
+
 void GlGraphComposite::drawLabels(const Camera& camera) {
   GlVertexArrayManager* m = inputData.getGlVertexArrayManager();
   StringProperty* labels = inputData.getElementLabel();
@@ -230,23 +233,43 @@ void GlGraphComposite::drawLabels(const Camera& camera) {
   if (ids.empty()) return;
   ColorProperty* colors = inputData.getElementLabelColor();
   GlLabelAtlas& atlas = GlLabelAtlas::getInst();
+  const auto& nodes = m->nodeVertices();
+  // Label widths are measured once for each version of the labels.
+  if (labelWidthsVersion != m->labelsVersion() || labelWidths.size() != nodes.size()) {
+    labelWidthsVersion = m->labelsVersion();
+    labelWidths.assign(nodes.size(), -1.f);
+  }
   const Mat4 all = camera.transformMatrix();
   const auto vp = camera.getViewport();
-  const auto& nodes = m->nodeVertices();
-  atlas.begin();
-  int drawn = 0;
+  const bool perspective = camera.is3D();
+  const float scale = nodePixelScale(camera);
+  const float height = float(atlas.lineHeight());
+  candidates.clear();
   for (unsigned id : ids) {
-    if (drawn >= parameters.getMaxLabels()) break;
     if (id >= nodes.size() || !g->isElement(node(id))) continue;
     const NodeVertex& v = nodes[id];
     double c[4];
     all.transform(v.x, v.y, v.z, c);
     if (c[3] <= 0) continue;
     const float sx = float((c[0] / c[3] + 1) * 0.5 * vp[2]), sy = float((1 - c[1] / c[3]) * 0.5 * vp[3]);
-    if (sx < -200 || sy < -20 || sx > vp[2] + 200 || sy > vp[3] + 20) continue;
-    const Color col = colors ? colors->getNodeValue(node(id)) : Color(0, 0, 0);
-    atlas.addText(labels->getNodeValue(node(id)), sx, sy, col);
-    ++drawn;
+    // Far off screen the label cannot show: its width is not even measured.
+    if (sx < -float(GlLabelAtlas::pageSize) || sy < -float(GlLabelAtlas::pageSize) || sx > vp[2] + float(GlLabelAtlas::pageSize) || sy > vp[3] + float(GlLabelAtlas::pageSize)) continue;
+    float& width = labelWidths[id];
+    if (width < 0) width = atlas.boxWidth(QString::fromStdString(labels->getNodeValue(node(id))));
+    const float px = std::max(v.w, v.h) * (perspective ? float(scale / c[3]) : scale);
+    // Under its node, or over the lower part of a node larger than a few labels.
+    const float below = std::min(px / 2, 2 * height) + 1;
+    candidates.push_back({sx - width / 2, sy + below, width, height, px, g->deg(node(id)), id});
+  }
+  const auto& chosen = placement.place(candidates, vp[2], vp[3], parameters.getMaxLabels());
+  atlas.begin();
+  for (std::uint32_t i : chosen) {
+    const LabelCandidate& l = candidates[i];
+    const Color col = colors ? colors->getNodeValue(node(l.id)) : Color(0, 0, 0);
+    // A light halo around dark text, a dark one around light text.
+    const bool dark = col.r * 299 + col.g * 587 + col.b * 114 < 128000;
+    const Color halo = dark ? Color(255, 255, 255, 220) : Color(0, 0, 0, 220);
+    atlas.addText(labels->getNodeValue(node(l.id)), l.left + l.width / 2, l.top + l.height / 2, col, halo);
   }
   atlas.end(vp[2], vp[3]);
 }

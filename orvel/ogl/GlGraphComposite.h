@@ -9,6 +9,11 @@
 #include "orvel/ogl/GlGraphInputData.h"
 #include "orvel/ogl/GlGraphPicker.h"
 #include "orvel/ogl/GlGraphRenderingParameters.h"
+#include "orvel/ogl/GlLabelPlacement.h"
+
+#include <QtGlobal>
+
+#include <vector>
 
 namespace orv {
 
@@ -36,10 +41,16 @@ class GlGraphComposite : public GlComposite {
   void drawEdges();
   void drawNodes(const Camera& camera);
   void drawLabels(const Camera& camera);
+  // The pixels of a node of size 1 (times the eye distance in perspective).
+  float nodePixelScale(const Camera& camera) const;
 
   GlGraphInputData inputData;
   GlGraphRenderingParameters parameters;
   GlGraphPicker picker;
+  GlLabelPlacement placement;
+  std::vector<LabelCandidate> candidates;
+  std::vector<float> labelWidths;  // by node id, for the labels' version below
+  quint64 labelWidthsVersion = 0;
 };
 
 }  // namespace orv

@@ -11,7 +11,8 @@ class GlGraphRenderingParameters {
   void setDisplayNodes(bool b) { displayNodes = b; }
   void setDisplayEdges(bool b) { displayEdges = b; }
   void setViewNodeLabel(bool b) { displayLabels = b; }
-  // At most this many labels are drawn per frame (the first labelled nodes on screen).
+  // At most this many labels are drawn per frame: those of the larger nodes, then of the nodes
+  // of higher degree, each where it overlaps no label drawn before it.
   int getMaxLabels() const { return maxLabels; }
   void setMaxLabels(int n) { maxLabels = n; }
   // How node sizes are drawn: 0 (the default) in world units, so that a node grows as the

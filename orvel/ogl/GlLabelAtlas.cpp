@@ -122,8 +122,8 @@ void GlLabelAtlas::upload(Page& page) {
 
 void GlLabelAtlas::begin() { batch.clear(); }
 
-void GlLabelAtlas::addText(const std::string& utf8, float x, float y, const Color& c) {
-  batch.push_back({QString::fromStdString(utf8), x, y, c});
+void GlLabelAtlas::addText(const std::string& utf8, float x, float y, const Color& c, const Color& halo) {
+  batch.push_back({QString::fromStdString(utf8), x, y, c, halo});
 }
 
 void GlLabelAtlas::end(int w, int h) {
@@ -150,13 +150,20 @@ void GlLabelAtlas::end(int w, int h) {
     const Label& l = batch[i];
     const float left = std::round(l.x - s.width / 2.f), top = std::round(l.y - cellHeight / 2.f);
     const float u0 = s.x * unit, v0 = s.y * unit, u1 = (s.x + s.width) * unit, v1 = (s.y + cellHeight) * unit;
-    const Color& c = l.color;
-    const LabelVertex quad[4] = {{left, top, u0, v0, {c.r, c.g, c.b, c.a}},
-                                 {left + s.width, top, u1, v0, {c.r, c.g, c.b, c.a}},
-                                 {left + s.width, top + cellHeight, u1, v1, {c.r, c.g, c.b, c.a}},
-                                 {left, top + cellHeight, u0, v1, {c.r, c.g, c.b, c.a}}};
     auto& list = quads[s.page];
-    list.insert(list.end(), quad, quad + 4);
+    auto add = [&](float dx, float dy, const Color& c) {
+      const float x0 = left + dx, y0 = top + dy;
+      const LabelVertex quad[4] = {{x0, y0, u0, v0, {c.r, c.g, c.b, c.a}},
+                                   {x0 + s.width, y0, u1, v0, {c.r, c.g, c.b, c.a}},
+                                   {x0 + s.width, y0 + cellHeight, u1, v1, {c.r, c.g, c.b, c.a}},
+                                   {x0, y0 + cellHeight, u0, v1, {c.r, c.g, c.b, c.a}}};
+      list.insert(list.end(), quad, quad + 4);
+    };
+    if (l.halo.a > 0)
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (dx || dy) add(float(dx), float(dy), l.halo);
+    add(0.f, 0.f, l.color);
   }
   batch.clear();
   if (quads.empty()) return;

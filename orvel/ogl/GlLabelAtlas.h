@@ -3,7 +3,8 @@
 // script, right-to-left text, combining marks and fonts that stand in for missing characters.
 //
 // begin(), then addText() per label (centred on a widget pixel), then end() draws them all,
-// one call per texture page. A label's picture is made the first time it is drawn and kept
+// one call per texture page. A label may have a halo: its text drawn a pixel away in every
+// direction in the halo colour, under the text, so that it reads over any background. A label's picture is made the first time it is drawn and kept
 // in alpha-only pages of 1024 x 1024 pixels; when the pages are full, the pictures the frame
 // does not need are dropped. A label wider than a page is cut short with an ellipsis.
 
@@ -11,6 +12,8 @@
 #include <QHash>
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -23,7 +26,9 @@ class GlLabelAtlas {
   static GlLabelAtlas& getInst();
 
   void begin();
-  void addText(const std::string& utf8, float x, float y, const Color& color);
+  void addText(const std::string& utf8, float x, float y, const Color& color, const Color& halo = Color(0, 0, 0, 0));
+  // Width and height of a label's box as end() draws it, in pixels.
+  float boxWidth(const QString& text) const { return std::min(float(pageSize), std::ceil(textWidth(text)) + 2.f); }
   void end(int viewportWidth, int viewportHeight);
 
   // Width of a label in pixels, as it is drawn; the font and the height of every label.
@@ -51,7 +56,7 @@ class GlLabelAtlas {
   struct Label {
     QString text;
     float x, y;
-    Color color;
+    Color color, halo;
   };
   // The text as drawn, cut short when wider than a page, and its advance in pixels.
   QString fitted(const QString& text, qreal* advance) const;

@@ -305,6 +305,7 @@ void GlVertexArrayManager::update() {
 const std::vector<unsigned>& GlVertexArrayManager::labelledNodes() {
   if (!labelsDirty) return labels;
   labelsDirty = false;
+  ++labelVersion;
   labels.clear();
   Graph* g = input->getGraph();
   StringProperty* label = input->getElementLabel();

@@ -56,8 +56,9 @@ class GlVertexArrayManager {
   // The first vertex and the vertex count of each edge id (count 0 for a missing edge).
   const std::vector<unsigned>& edgeFirstVertex() const { return edgeFirst; }
   const std::vector<unsigned>& edgeVertexCount() const { return edgeCount; }
-  // Node ids with a non-empty label.
+  // Node ids with a non-empty label; the version grows whenever the list or a text changes.
   const std::vector<unsigned>& labelledNodes();
+  quint64 labelsVersion() const { return labelVersion; }
 
   unsigned nodeBuffer() const { return nodeVbo; }
   unsigned edgeBuffer() const { return edgeVbo; }
@@ -92,6 +93,7 @@ class GlVertexArrayManager {
   std::vector<unsigned> edgeFirst, edgeCount;
   std::vector<unsigned> labels;
   bool labelsDirty = true;
+  quint64 labelVersion = 0;
 
   bool computeAll = true;
   bool allNodes = false, allEdges = false;
