@@ -46,6 +46,9 @@ float GoogleMapsViewConfigWidget::nodePixelsPerUnit() const {
   return nodeSizeMode() == NodeSizeOnScreen ? float(nodePixels()) : 0.f;
 }
 
+float GoogleMapsViewConfigWidget::edgeWidth() const { return float(edgeWidthSB->value()); }
+float GoogleMapsViewConfigWidget::edgeOpacity() const { return float(edgeOpacitySB->value()) / 100.f; }
+
 bool GoogleMapsViewConfigWidget::polyOptionsChanged() {
   const PolyFileType type = polyFileType();
   const std::string file = type == CsvFile    ? csvFile->text().toStdString()
@@ -72,6 +75,8 @@ orv::DataSet GoogleMapsViewConfigWidget::state() const {
   saved.set("unplacedNodes", static_cast<int>(unplacedNodes()));
   saved.set("nodeSizeMode", static_cast<int>(nodeSizeMode()));
   saved.set("nodePixels", nodePixels());
+  saved.set("edgeWidth", edgeWidthSB->value());
+  saved.set("edgeOpacity", edgeOpacitySB->value());
   return saved;
 }
 
@@ -102,6 +107,13 @@ void GoogleMapsViewConfigWidget::setState(const orv::DataSet& saved) {
   int pixels = 0;
   // The slider clamps a value out of its range.
   if (saved.get("nodePixels", pixels)) nodePixelsSlider->setValue(pixels);
+  // The spin boxes clamp values out of their ranges.
+  double width = 1.0;
+  saved.get("edgeWidth", width);
+  edgeWidthSB->setValue(width == width ? width : 1.0);
+  int opacity = 100;
+  saved.get("edgeOpacity", opacity);
+  edgeOpacitySB->setValue(opacity);
 }
 
 void GoogleMapsViewConfigWidget::openCsvFileBrowser() {

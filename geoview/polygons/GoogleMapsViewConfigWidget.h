@@ -35,15 +35,20 @@ class GoogleMapsViewConfigWidget : public QWidget, public Ui::GoogleMapsViewConf
   int nodePixels() const;
   // The drawing scale for the renderer: nodePixels() on screen, 0 (map units) on the map.
   float nodePixelsPerUnit() const;
+  // Edge lines: width in pixels (0.5 to 16), opacity from 0 to 1.
+  float edgeWidth() const;
+  float edgeOpacity() const;
   // Whether the source (or its file) differs from the last applied one; records the new one.
   bool polyOptionsChanged();
 
   // Keys, in order: "polyFileType" (int), "csvFileName", "polyFileName" (string),
   // "useSharedLayout", "useSharedSize", "useSharedShape" (bool), "unplacedNodes" (int, an
-  // UnplacedNodes), "nodeSizeMode" (int, a NodeSizeMode), "nodePixels" (int). setState handles
+  // UnplacedNodes), "nodeSizeMode" (int, a NodeSizeMode), "nodePixels" (int), "edgeWidth"
+  // (double, pixels), "edgeOpacity" (int, percent). setState handles
   // only the keys present and leaves the last applied source alone; a state without
   // "unplacedNodes" (saved before it existed) means "not drawn", one without "nodeSizeMode"
-  // means "on the map", as such states were drawn. A new panel also starts "on the map".
+  // means "on the map", as such states were drawn, and edges missing from it are 1 pixel wide
+  // and opaque. A new panel also starts "on the map", with edges 1 pixel wide and opaque.
   orv::DataSet state() const;
   void setState(const orv::DataSet& saved);
 

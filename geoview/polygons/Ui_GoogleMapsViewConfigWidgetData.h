@@ -1,7 +1,7 @@
 #pragma once
 // The view options panel's form: shared-property check boxes, the polygon map source with its
 // file fields, browsers and help buttons, "Map to polygon", nodes without a position, and how
-// node sizes are drawn (on screen with a pixel scale, or on the map).
+// node sizes are drawn (on screen with a pixel scale, or on the map), edge width and opacity.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QSpinBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -48,6 +51,9 @@ class Ui_GoogleMapsViewConfigWidgetData {
   QHBoxLayout* nodePixelsLayout;
   QSlider* nodePixelsSlider;
   QLabel* nodePixelsValue;
+  QFormLayout* edgeForm;
+  QDoubleSpinBox* edgeWidthSB;
+  QSpinBox* edgeOpacitySB;
 
   void setupUi(QWidget* form) {
     if (form->objectName().isEmpty()) form->setObjectName(QStringLiteral("GoogleMapsViewConfigWidgetData"));
@@ -188,6 +194,21 @@ class Ui_GoogleMapsViewConfigWidgetData {
     nodePixelsValue->setMinimumWidth(40);
     nodePixelsLayout->addWidget(nodePixelsValue);
     verticalLayout_2->addLayout(nodePixelsLayout);
+    edgeForm = new QFormLayout();
+    edgeForm->setObjectName(QStringLiteral("edgeForm"));
+    edgeWidthSB = new QDoubleSpinBox(form);
+    edgeWidthSB->setObjectName(QStringLiteral("edgeWidthSB"));
+    edgeWidthSB->setRange(0.5, 16.0);
+    edgeWidthSB->setSingleStep(0.5);
+    edgeWidthSB->setDecimals(1);
+    edgeWidthSB->setValue(1.0);
+    edgeOpacitySB = new QSpinBox(form);
+    edgeOpacitySB->setObjectName(QStringLiteral("edgeOpacitySB"));
+    edgeOpacitySB->setRange(0, 100);
+    edgeOpacitySB->setValue(100);
+    edgeForm->addRow(QString(), edgeWidthSB);
+    edgeForm->addRow(QString(), edgeOpacitySB);
+    verticalLayout_2->addLayout(edgeForm);
 
     verticalLayout_2->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     verticalLayout->addLayout(verticalLayout_2);
@@ -228,6 +249,10 @@ class Ui_GoogleMapsViewConfigWidgetData {
     nodeSizeModeCB->setItemText(0, tr("on screen"));
     nodeSizeModeCB->setItemText(1, tr("on the map"));
     nodePixelsSlider->setToolTip(tr("Pixels of a node of size 1 drawn on screen"));
+    if (auto* l = qobject_cast<QLabel*>(edgeForm->labelForField(edgeWidthSB))) l->setText(tr("Edge width :"));
+    if (auto* l = qobject_cast<QLabel*>(edgeForm->labelForField(edgeOpacitySB))) l->setText(tr("Edge opacity :"));
+    edgeWidthSB->setSuffix(tr(" px"));
+    edgeOpacitySB->setSuffix(tr(" %"));
   }
 
  private:

@@ -119,7 +119,7 @@ void GoogleMapsView::graphDeleted(Graph*) {}
 
 void GoogleMapsView::applySettings() {
   updateSharedProperties();
-  applyNodeSizeMode();
+  applyDrawingOptions();
   updatePoly(false, GoogleMapsGraphicsView::PolygonLoad::UserAction);
   const UnplacedNodes chosen = googleMapsViewConfigWidget->unplacedNodes();
   if (chosen != unplacedNodes) {
@@ -302,18 +302,24 @@ void GoogleMapsView::setState(const DataSet& saved) {
     if (QGraphicsProxyWidget* proxy = googleMapsGraphicsView->getViewTypeComboBox()->graphicsProxyWidget())
       proxy->setVisible(controls);
 
-  applyNodeSizeMode();
+  applyDrawingOptions();
   sceneConfigWidget->setGlMainWidget(googleMapsGraphicsView->getGlMainWidget());
   registerTriggers();
 }
 
-void GoogleMapsView::applyNodeSizeMode() {
+void GoogleMapsView::applyDrawingOptions() {
   if (!googleMapsGraphicsView || !googleMapsViewConfigWidget) return;
   GlGraphComposite* composite = googleMapsGraphicsView->getGlMainWidget()->getScene()->getGlGraphComposite();
   if (!composite) return;
-  const float pixels = googleMapsViewConfigWidget->nodePixelsPerUnit();
-  if (composite->getRenderingParameters().getNodePixelsPerUnit() == pixels) return;
-  composite->renderingParameters().setNodePixelsPerUnit(pixels);
+  GlGraphRenderingParameters p = composite->getRenderingParameters();
+  p.setNodePixelsPerUnit(googleMapsViewConfigWidget->nodePixelsPerUnit());
+  p.setEdgeWidth(googleMapsViewConfigWidget->edgeWidth());
+  p.setEdgeOpacity(googleMapsViewConfigWidget->edgeOpacity());
+  const GlGraphRenderingParameters& now = composite->getRenderingParameters();
+  if (p.getNodePixelsPerUnit() == now.getNodePixelsPerUnit() && p.getEdgeWidth() == now.getEdgeWidth() &&
+      p.getEdgeOpacity() == now.getEdgeOpacity())
+    return;
+  composite->setRenderingParameters(p);
   draw(nullptr);
 }
 

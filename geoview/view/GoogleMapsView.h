@@ -84,8 +84,8 @@ class GoogleMapsView : public View {
   void graphDeleted(orv::Graph* graph) override;
   void applySettings() override;
   void updateSharedProperties();
-  // Gives the graph's renderer the options panel's node drawing scale.
-  void applyNodeSizeMode();
+  // Gives the graph's renderer the options panel's node drawing scale and edge style.
+  void applyDrawingOptions();
   void currentInteractorChanged(orv::Interactor* interactor) override;
   void mapToPolygon();
   void centerView() override;

@@ -98,10 +98,12 @@ void GoogleMapsViewConfigWidgetTest::stateRoundTripsOnANewPanel() {
   panel.nodeSizeModeCB->setCurrentIndex(NodeSizeOnScreen);
   QVERIFY(panel.nodePixelsSlider->isEnabled());
   panel.nodePixelsSlider->setValue(13);
+  panel.edgeWidthSB->setValue(3.5);
+  panel.edgeOpacitySB->setValue(25);
   const orv::DataSet state = panel.state();
   QCOMPARE(state.keys(), (std::vector<std::string>{"polyFileType", "csvFileName", "polyFileName", "useSharedLayout",
                                                     "useSharedSize", "useSharedShape", "unplacedNodes", "nodeSizeMode",
-                                                    "nodePixels"}));
+                                                    "nodePixels", "edgeWidth", "edgeOpacity"}));
   GoogleMapsViewConfigWidget fresh(nullptr);
   fresh.setState(state);
   QVERIFY(fresh.usePolyFile->isChecked());
@@ -112,16 +114,23 @@ void GoogleMapsViewConfigWidgetTest::stateRoundTripsOnANewPanel() {
   QVERIFY(fresh.useSharedLayout() && fresh.useSharedSize());
   QCOMPARE(fresh.unplacedNodes(), UnplacedAtNeighbours);
   QCOMPARE(fresh.nodePixelsPerUnit(), 13.f);
+  QCOMPARE(fresh.edgeWidth(), 3.5f);
+  QCOMPARE(fresh.edgeOpacity(), 0.25f);
   QVERIFY(fresh.state() == state);
   // A state saved before the choice existed means "not drawn"; so does a value out of range.
   orv::DataSet older = state;
   older.remove("unplacedNodes");
   older.remove("nodeSizeMode");
+  older.remove("edgeWidth");
+  older.set("edgeOpacity", 400);
   fresh.setState(older);
   QCOMPARE(fresh.unplacedNodes(), UnplacedNotDrawn);
   // Node sizes were drawn on the map before the choice existed.
   QCOMPARE(fresh.nodeSizeMode(), NodeSizeOnTheMap);
   QCOMPARE(fresh.nodePixelsPerUnit(), 0.f);
+  // Edges were 1 pixel wide; an opacity out of range is clamped.
+  QCOMPARE(fresh.edgeWidth(), 1.f);
+  QCOMPARE(fresh.edgeOpacity(), 1.f);
   older.set("unplacedNodes", 7);
   fresh.setState(older);
   QCOMPARE(fresh.unplacedNodes(), UnplacedNotDrawn);

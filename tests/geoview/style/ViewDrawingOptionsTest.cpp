@@ -1,5 +1,6 @@
-// The view's "Node size" option: a new view, and a state saved before the option existed, draw
-// sizes on the map as views always have; the choice reaches the renderer and the saved state.
+// The view's drawing options: "Node size" (a new view, and a state saved before the option
+// existed, draw sizes on the map as views always have), edge width and opacity; the choices
+// reach the renderer and the saved state.
 
 #include <QtTest>
 
@@ -25,9 +26,10 @@ struct ViewUnderTest {
   GoogleMapsViewConfigWidget* options() const {
     return qobject_cast<GoogleMapsViewConfigWidget*>(view->configurationWidgets()[1]);
   }
-  float drawnPixelsPerUnit() const {
-    return live.scene->getGlMainWidget()->getScene()->getGlGraphComposite()->getRenderingParameters().getNodePixelsPerUnit();
+  const GlGraphRenderingParameters& drawn() const {
+    return live.scene->getGlMainWidget()->getScene()->getGlGraphComposite()->getRenderingParameters();
   }
+  float drawnPixelsPerUnit() const { return drawn().getNodePixelsPerUnit(); }
 };
 
 void fillTwoCities(Graph& g) {
@@ -43,16 +45,17 @@ void fillTwoCities(Graph& g) {
 
 }  // namespace
 
-class NodeSizeModeViewTest : public QObject {
+class ViewDrawingOptionsTest : public QObject {
   Q_OBJECT
  private slots:
   void newViewDrawsOnTheMap();
   void savedStatesKeepTheirMode_data();
   void savedStatesKeepTheirMode();
   void applyingTheOptionReachesTheRenderer();
+  void edgeStyleSavedAndApplied();
 };
 
-void NodeSizeModeViewTest::newViewDrawsOnTheMap() {
+void ViewDrawingOptionsTest::newViewDrawsOnTheMap() {
   Graph g;
   fillTwoCities(g);
   ViewUnderTest v(&g);
@@ -61,7 +64,7 @@ void NodeSizeModeViewTest::newViewDrawsOnTheMap() {
   QCOMPARE(v.drawnPixelsPerUnit(), 0.f);
 }
 
-void NodeSizeModeViewTest::savedStatesKeepTheirMode_data() {
+void ViewDrawingOptionsTest::savedStatesKeepTheirMode_data() {
   QTest::addColumn<bool>("withMode");
   QTest::addColumn<int>("mode");
   QTest::addColumn<int>("pixels");
@@ -72,7 +75,7 @@ void NodeSizeModeViewTest::savedStatesKeepTheirMode_data() {
   QTest::newRow("pixels out of range clamped") << true << int(NodeSizeOnScreen) << 500 << 40.f;
 }
 
-void NodeSizeModeViewTest::savedStatesKeepTheirMode() {
+void ViewDrawingOptionsTest::savedStatesKeepTheirMode() {
   QFETCH(bool, withMode);
   QFETCH(int, mode);
   QFETCH(int, pixels);
@@ -105,7 +108,7 @@ void NodeSizeModeViewTest::savedStatesKeepTheirMode() {
   QCOMPARE(savedMode, withMode ? mode : int(NodeSizeOnTheMap));
 }
 
-void NodeSizeModeViewTest::applyingTheOptionReachesTheRenderer() {
+void ViewDrawingOptionsTest::applyingTheOptionReachesTheRenderer() {
   Graph g;
   fillTwoCities(g);
   ViewUnderTest v(&g);
@@ -125,5 +128,36 @@ void NodeSizeModeViewTest::applyingTheOptionReachesTheRenderer() {
   QCOMPARE(v.drawnPixelsPerUnit(), 20.f);
 }
 
-QTEST_MAIN(NodeSizeModeViewTest)
-#include "NodeSizeModeViewTest.moc"
+void ViewDrawingOptionsTest::edgeStyleSavedAndApplied() {
+  Graph g;
+  fillTwoCities(g);
+  ViewUnderTest v(&g);
+  QCOMPARE(v.drawn().getEdgeWidth(), 1.f);
+  QCOMPARE(v.drawn().getEdgeOpacity(), 1.f);
+  v.options()->edgeWidthSB->setValue(2.5);
+  v.options()->edgeOpacitySB->setValue(40);
+  v.view->applySettings();
+  QCOMPARE(v.drawn().getEdgeWidth(), 2.5f);
+  QCOMPARE(v.drawn().getEdgeOpacity(), 0.4f);
+  const DataSet saved = v.view->state();
+
+  Graph other;
+  fillTwoCities(other);
+  ViewUnderTest fresh(&other);
+  fresh.view->setState(saved);
+  QCOMPARE(fresh.drawn().getEdgeWidth(), 2.5f);
+  QCOMPARE(fresh.drawn().getEdgeOpacity(), 0.4f);
+
+  // A state saved before these options draws edges as they were: 1 pixel, opaque.
+  DataSet older = saved, options;
+  QVERIFY(older.get("configurationWidget", options));
+  options.remove("edgeWidth");
+  options.remove("edgeOpacity");
+  older.set("configurationWidget", options);
+  fresh.view->setState(older);
+  QCOMPARE(fresh.drawn().getEdgeWidth(), 1.f);
+  QCOMPARE(fresh.drawn().getEdgeOpacity(), 1.f);
+}
+
+QTEST_MAIN(ViewDrawingOptionsTest)
+#include "ViewDrawingOptionsTest.moc"
