@@ -16,6 +16,7 @@
 #include "geoview/geolocation/coordinateProperties.h"
 #include "geoview/mappage/GoogleMaps.h"
 #include "geoview/polygons/GoogleMapsViewConfigWidget.h"
+#include "geoview/style/labelProperty.h"
 #include "geoview/view/GoogleMapsGraphicsView.h"
 #include "geoview/view/ViewEditStep.h"
 #include "orvel/core/Graph.h"
@@ -23,7 +24,9 @@
 #include "orvel/core/LayoutProperty.h"
 #include "orvel/core/PluginLister.h"
 #include "orvel/core/SizeProperty.h"
+#include "orvel/core/StringProperty.h"
 #include "orvel/gui/Interactor.h"
+#include "orvel/gui/userMessages.h"
 #include "orvel/gui/SceneConfigWidget.h"
 #include "orvel/gui/SceneLayersConfigWidget.h"
 #include "orvel/ogl/GlComplexPolygon.h"
@@ -238,6 +241,7 @@ DataSet GoogleMapsView::state() const {
   saveStoredPolyInformations(saved);
   if (googleMapsGraphicsView)
     saved.set("cameras", googleMapsGraphicsView->getGlMainWidget()->getScene()->getXMLOnlyForCameras());
+  saved.set("labelBy", labelProperty);
   return saved;
 }
 
@@ -303,8 +307,34 @@ void GoogleMapsView::setState(const DataSet& saved) {
       proxy->setVisible(controls);
 
   applyDrawingOptions();
+  chooseLabels(saved);
   sceneConfigWidget->setGlMainWidget(googleMapsGraphicsView->getGlMainWidget());
   registerTriggers();
+}
+
+void GoogleMapsView::chooseLabels(const DataSet& saved) {
+  Graph* g = graph();
+  GlGraphComposite* composite = googleMapsGraphicsView->getGlMainWidget()->getScene()->getGlGraphComposite();
+  labelProperty.clear();
+  if (!g || !composite) return;
+  std::string asked;
+  StringProperty* chosen = nullptr;
+  if (saved.get("labelBy", asked) && !asked.empty()) {
+    chosen = namedLabelProperty(*g, asked);
+    if (!chosen)
+      showUserMessage(MessageLevel::Warning, QStringLiteral("Labels"),
+                      QStringLiteral("The graph has no text property named \"%1\" to label the nodes with: they are "
+                                     "labelled as usual.")
+                          .arg(QString::fromStdString(asked)),
+                      QString(),
+                      QStringLiteral("no text property named \"%1\" to label the nodes with; they are labelled as usual")
+                          .arg(QString::fromStdString(asked)));
+  }
+  if (!chosen) chosen = defaultLabelProperty(*g);
+  if (!chosen) return;
+  composite->getInputData()->setProperty("viewLabel", chosen);
+  labelProperty = chosen->getName();
+  draw(nullptr);
 }
 
 void GoogleMapsView::applyDrawingOptions() {

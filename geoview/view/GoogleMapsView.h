@@ -108,6 +108,11 @@ class GoogleMapsView : public View {
   bool useSharedShapeProperty = true;
   UnplacedNodes unplacedNodes = UnplacedNotDrawn;
   const Graph* settledGraph = nullptr;  // the graph the page and the scene last settled with
+  std::string labelProperty;            // the property labelling the nodes; empty: none
+
+  // Labels the nodes with the property the state names ("labelBy"), else with the graph's
+  // usual label property (see defaultLabelProperty).
+  void chooseLabels(const DataSet& saved);
 
   // Fills the position table by the geolocation panel's method and, with drawNow, moves the
   // drawing there; false when the view was closed meanwhile.

@@ -65,7 +65,9 @@ ParseStatus parseCommandLine(const QStringList& args, CommandLineOptions& option
   const QCommandLineOption withControls(QStringLiteral("with-controls"),
                                         QStringLiteral("Keep the view's controls (the view type box) in the picture."));
   for (const QCommandLineOption& o : {plugins, list, view, screenshot, size, viewType, wait}) parser.addOption(o);
-  for (const QCommandLineOption& o : {latitude, longitude, address, withControls}) parser.addOption(o);
+  const QCommandLineOption labelBy(QStringLiteral("label-by"), QStringLiteral("Label the nodes with this node property."),
+                                   QStringLiteral("NAME"));
+  for (const QCommandLineOption& o : {latitude, longitude, address, withControls, labelBy}) parser.addOption(o);
   mapprovider::Settings::addCommandLineOptions(parser);
   parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A GraphML file, a CSV nodes table or a project."));
   parser.addPositionalArgument(QStringLiteral("EDGES"), QStringLiteral("The edges table of a CSV nodes table."),
@@ -93,6 +95,7 @@ ParseStatus parseCommandLine(const QStringList& args, CommandLineOptions& option
   options.longitude = parser.value(longitude);
   options.address = parser.value(address);
   options.withControls = parser.isSet(withControls);
+  options.labelBy = parser.value(labelBy);
   if (parser.isSet(latitude) != parser.isSet(longitude)) {
     message = QStringLiteral("--latitude and --longitude go together: give both property names");
     return ParseStatus::Error;
@@ -101,7 +104,7 @@ ParseStatus parseCommandLine(const QStringList& args, CommandLineOptions& option
     message = QStringLiteral("--address and --latitude/--longitude are two ways to place the nodes: give one");
     return ParseStatus::Error;
   }
-  for (const QCommandLineOption* o : {&latitude, &longitude, &address})
+  for (const QCommandLineOption* o : {&latitude, &longitude, &address, &labelBy})
     if (parser.isSet(*o) && parser.value(*o).trimmed().isEmpty()) {
       message = QStringLiteral("--%1 needs a property name").arg(o->names().first());
       return ParseStatus::Error;
@@ -133,7 +136,7 @@ ParseStatus parseCommandLine(const QStringList& args, CommandLineOptions& option
     return ParseStatus::Error;
   }
   if (options.screenshot.isEmpty()) {
-    for (const char* name : {"size", "wait-ms", "latitude", "longitude", "address", "with-controls"})
+    for (const char* name : {"size", "wait-ms", "latitude", "longitude", "address", "with-controls", "label-by"})
       if (parser.isSet(QString::fromLatin1(name))) {
         message = QStringLiteral("--%1 is an option of --screenshot").arg(QLatin1String(name));
         return ParseStatus::Error;

@@ -4,10 +4,11 @@
 //   orvel [--plugins DIR]... [--view NAME] [map provider options] [FILE [EDGES.csv]]
 //   orvel --list-plugins [--plugins DIR]...
 //   orvel --screenshot OUT.png [--size WxH] [--view NAME] [--view-type NAME] [--wait-ms N]
-//         [--latitude NAME --longitude NAME | --address NAME] [--with-controls] FILE [EDGES.csv]
+//         [--latitude NAME --longitude NAME | --address NAME] [--with-controls] [--label-by NAME]
+//         FILE [EDGES.csv]
 //
-// --latitude and --longitude come together and exclude --address; like --size, --wait-ms and
-// --with-controls they are options of --screenshot.
+// --latitude and --longitude come together and exclude --address; like --size, --wait-ms,
+// --with-controls and --label-by they are options of --screenshot.
 // FILE is a GraphML file, a CSV nodes table (EDGES.csv then names its edges table) or a project.
 // The map provider's options (--map-host, --map-tiles, ...) are applied to its process-wide
 // settings by parseCommandLine, before any view exists.
@@ -30,6 +31,7 @@ struct CommandLineOptions {
   QString longitude;
   QString address;            // the node property geocoded to place the nodes; empty: none
   bool withControls = false;  // the picture keeps the view's own controls (the view type box)
+  QString labelBy;            // the node property labelling the nodes; empty: the view's choice
   QString file;               // the graph or project to open; may be empty
   QString edgesFile;          // the edges table of a CSV nodes table
   bool helpShown = false;     // --help or --version printed their text: exit 0

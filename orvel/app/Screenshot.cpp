@@ -100,6 +100,7 @@ DataSet pictureState(const CommandLineOptions& options, const DataSet* saved) {
     state.set("geolocation", geolocation);
   }
   state.set("controlsVisible", options.withControls);
+  if (!options.labelBy.isEmpty()) state.set("labelBy", options.labelBy.toStdString());
   return state;
 }
 

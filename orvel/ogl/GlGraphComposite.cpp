@@ -80,9 +80,10 @@ void GlGraphComposite::draw(float lod, Camera* camera) {
   GlVertexArrayManager* m = inputData.getGlVertexArrayManager();
   m->update();
   if (!camera || !m->upload()) return;
+  // Labels go between the edges and the nodes: a label never hides a node.
   if (parameters.isDisplayEdges()) drawEdges();
-  if (parameters.isDisplayNodes()) drawNodes(*camera);
   if (parameters.isViewNodeLabel()) drawLabels(*camera);
+  if (parameters.isDisplayNodes()) drawNodes(*camera);
 }
 
 void GlGraphComposite::drawEdges() {

@@ -110,7 +110,7 @@ void GoogleMapsViewStateTest::stateRoundTripsOnTheSameAndOnANewView() {
   polygon->setFillColor(Color(10, 20, 30, 40));
   polygon->setOutlineColor(Color(50, 60, 70, 80));
   const DataSet saved = v->view->state();
-  QCOMPARE(saved.keys(), (std::vector<std::string>{"configurationWidget", "viewType", "polygons", "cameras"}));
+  QCOMPARE(saved.keys(), (std::vector<std::string>{"configurationWidget", "viewType", "polygons", "cameras", "labelBy"}));
   int type = -1;
   QVERIFY(saved.get("viewType", type));
   QCOMPARE(type, int(Polygon));
