@@ -242,6 +242,7 @@ DataSet GoogleMapsView::state() const {
   if (googleMapsGraphicsView)
     saved.set("cameras", googleMapsGraphicsView->getGlMainWidget()->getScene()->getXMLOnlyForCameras());
   saved.set("labelBy", labelProperty);
+  if (googleMapsGraphicsView) saved.set("antialiasing", googleMapsGraphicsView->getGlMainWidget()->isAntialiased());
   return saved;
 }
 
@@ -308,6 +309,9 @@ void GoogleMapsView::setState(const DataSet& saved) {
 
   applyDrawingOptions();
   chooseLabels(saved);
+  // A state without the key (saved before it existed) leaves the drawing as it is: plain at first.
+  bool smooth = false;
+  if (saved.get("antialiasing", smooth)) googleMapsGraphicsView->getGlMainWidget()->setAntialiasing(smooth);
   sceneConfigWidget->setGlMainWidget(googleMapsGraphicsView->getGlMainWidget());
   registerTriggers();
 }

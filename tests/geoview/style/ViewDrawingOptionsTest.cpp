@@ -53,6 +53,7 @@ class ViewDrawingOptionsTest : public QObject {
   void savedStatesKeepTheirMode();
   void applyingTheOptionReachesTheRenderer();
   void edgeStyleSavedAndApplied();
+  void antialiasingSaved();
 };
 
 void ViewDrawingOptionsTest::newViewDrawsOnTheMap() {
@@ -157,6 +158,30 @@ void ViewDrawingOptionsTest::edgeStyleSavedAndApplied() {
   fresh.view->setState(older);
   QCOMPARE(fresh.drawn().getEdgeWidth(), 1.f);
   QCOMPARE(fresh.drawn().getEdgeOpacity(), 1.f);
+}
+
+void ViewDrawingOptionsTest::antialiasingSaved() {
+  Graph g;
+  fillTwoCities(g);
+  ViewUnderTest v(&g);
+  GlMainWidget* widget = v.live.scene->getGlMainWidget();
+  QVERIFY(!widget->isAntialiased());
+  widget->setAntialiasing(true);
+  const DataSet saved = v.view->state();
+  bool smooth = false;
+  QVERIFY(saved.get("antialiasing", smooth) && smooth);
+
+  Graph other;
+  fillTwoCities(other);
+  ViewUnderTest fresh(&other);
+  fresh.view->setState(saved);
+  QVERIFY(fresh.live.scene->getGlMainWidget()->isAntialiased());
+  // Without the key the drawing stays as it is.
+  DataSet older = saved;
+  older.remove("antialiasing");
+  ViewUnderTest plain(&other);
+  plain.view->setState(older);
+  QVERIFY(!plain.live.scene->getGlMainWidget()->isAntialiased());
 }
 
 QTEST_MAIN(ViewDrawingOptionsTest)

@@ -110,7 +110,8 @@ void GoogleMapsViewStateTest::stateRoundTripsOnTheSameAndOnANewView() {
   polygon->setFillColor(Color(10, 20, 30, 40));
   polygon->setOutlineColor(Color(50, 60, 70, 80));
   const DataSet saved = v->view->state();
-  QCOMPARE(saved.keys(), (std::vector<std::string>{"configurationWidget", "viewType", "polygons", "cameras", "labelBy"}));
+  QCOMPARE(saved.keys(), (std::vector<std::string>{"configurationWidget", "viewType", "polygons", "cameras", "labelBy",
+                                                    "antialiasing"}));
   int type = -1;
   QVERIFY(saved.get("viewType", type));
   QCOMPARE(type, int(Polygon));
