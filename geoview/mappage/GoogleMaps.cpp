@@ -11,6 +11,7 @@
 
 #include "geoview/mappage/MapPageProtocol.h"
 #include "geoview/mappage/htmlMap.h"
+#include "geoview/projection/places.h"
 #include "mapprovider/NetworkAccessManager.h"
 #include "mapprovider/Settings.h"
 #include "orvel/core/Graph.h"
@@ -101,24 +102,10 @@ void GoogleMaps::setMapBounds(Graph* graph, const std::map<node, std::pair<doubl
   // the box of the points; the box's two corners give the same bounds in one call instead of
   // one per node (the number form rounds every value alike, keeping the order of values).
   evaluate(mappage::clearBoundsStatement());
-  double south = 0, north = 0, west = 0, east = 0;
-  bool any = false;
-  for (const auto& [n, latLng] : nodesLatLng) {
-    if (!graph || !graph->isElement(n)) continue;
-    if (!any) {
-      south = north = latLng.first;
-      west = east = latLng.second;
-      any = true;
-      continue;
-    }
-    south = std::min(south, latLng.first);
-    north = std::max(north, latLng.first);
-    west = std::min(west, latLng.second);
-    east = std::max(east, latLng.second);
-  }
-  if (any) {
-    evaluate(mappage::pushBoundsStatement(south, west));
-    if (south != north || west != east) evaluate(mappage::pushBoundsStatement(north, east));
+  const LatLngBox box = latLngBox(graph, nodesLatLng);
+  if (box.any) {
+    evaluate(mappage::pushBoundsStatement(box.south, box.west));
+    if (!box.single()) evaluate(mappage::pushBoundsStatement(box.north, box.east));
   }
   if (!nodesLatLng.empty()) evaluate(mappage::applyBoundsStatement());
 }

@@ -4,28 +4,15 @@
 #include <QElapsedTimer>
 #include <QGraphicsProxyWidget>
 #include <QPointer>
-#include <algorithm>
-#include <cmath>
 
 #include "geoview/geolocation/AddressSelectionDialog.h"
 #include "geoview/geolocation/ProgressWidgetGraphicsProxy.h"
 #include "geoview/mappage/GoogleMaps.h"
 #include "geoview/mappage/MapPageProtocol.h"
+#include "geoview/projection/places.h"
 #include "orvel/gui/userMessages.h"
 
 namespace orv {
-
-namespace {
-
-// The angle between two places given in degrees, in radians.
-double greatCircleRadians(const std::pair<double, double>& a, const std::pair<double, double>& b) {
-  constexpr double r = M_PI / 180.0;
-  const double p1 = a.first * r, p2 = b.first * r, dl = (b.second - a.second) * r;
-  const double c = std::sin(p1) * std::sin(p2) + std::cos(p1) * std::cos(p2) * std::cos(dl);
-  return std::acos(std::max(-1.0, std::min(1.0, c)));
-}
-
-}  // namespace
 
 std::string GoogleMaps::getLatLngForAddress(const QString& address, std::pair<double, double>& latLng,
                                             bool skipMultipleResults) {
@@ -57,7 +44,7 @@ std::string GoogleMaps::getLatLngForAddress(const QString& address, std::pair<do
       for (unsigned i = 0; i < count; ++i) {
         const QVariant at = evaluate(mappage::geocodingResultLatLngStatement(int(i), request));
         if (at.isNull()) continue;
-        const double away = greatCircleRadians(mappage::readPair(at), geocodingContext);
+        const double away = angleBetween(mappage::readPair(at), geocodingContext);
         if (away < nearest) {
           nearest = away;
           chosen = int(i);

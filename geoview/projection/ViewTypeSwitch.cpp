@@ -19,8 +19,6 @@
 #include "orvel/core/SizeProperty.h"
 #include "orvel/ogl/Camera.h"
 #include "orvel/ogl/GlComposite.h"
-#include "orvel/ogl/GlGraphComposite.h"
-#include "orvel/ogl/GlGraphInputData.h"
 #include "orvel/ogl/GlLayer.h"
 #include "orvel/ogl/GlMainWidget.h"
 #include "orvel/ogl/GlScene.h"
@@ -155,8 +153,7 @@ void GoogleMapsGraphicsView::layOutNodes() {
   if (!graph || !view || !geoLayout) return;
   LayingOut own(this);
   Observable::holdObservers();
-  const DrawnPositions positions = drawnPositions(*graph, nodeLatLng, view->getUnplacedNodes());
-  if (GlGraphComposite* composite = getGlGraphComposite()) composite->getInputData()->setHiddenNodes(positions.hidden());
+  const DrawnPositions positions = showDrawnPositions();
   if (view->getViewType() != Globe) {
     for (node n : graph->nodes())
       geoLayout->setNodeValue(n, positions.has(n) ? mercatorPosition(positions.at(n)) : Coord(0.f, 0.f, 0.f));
@@ -180,7 +177,6 @@ void GoogleMapsGraphicsView::layOutNodes() {
     }
   }
   Observable::unholdObservers();
-  view->reportPositions(positions.remark());
 }
 
 }  // namespace orv

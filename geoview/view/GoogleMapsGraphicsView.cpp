@@ -260,11 +260,14 @@ void GoogleMapsGraphicsView::forgetGraphState() {
 void GoogleMapsGraphicsView::setNodeLatLng(const std::map<node, std::pair<double, double>>& table) {
   nodeLatLng = table;
   // The positions drawn come back with the layout; which nodes are drawn at all follows here.
-  if (graph && view) {
-    const DrawnPositions positions = drawnPositions(*graph, nodeLatLng, view->getUnplacedNodes());
-    if (GlGraphComposite* composite = getGlGraphComposite()) composite->getInputData()->setHiddenNodes(positions.hidden());
-    view->reportPositions(positions.remark());
-  }
+  if (graph && view) showDrawnPositions();
+}
+
+DrawnPositions GoogleMapsGraphicsView::showDrawnPositions() {
+  DrawnPositions positions = drawnPositions(*graph, nodeLatLng, view->getUnplacedNodes());
+  if (GlGraphComposite* composite = getGlGraphComposite()) composite->getInputData()->setHiddenNodes(positions.hidden());
+  view->reportPositions(positions.remark());
+  return positions;
 }
 
 void GoogleMapsGraphicsView::placeNode(node n, const std::pair<double, double>& latLng, bool added) {

@@ -30,6 +30,7 @@ class ProgressWidgetGraphicsProxy;
 namespace orv {
 
 class Graph;
+struct DrawnPositions;
 class GeographicEdits;
 class GlComposite;
 class GlGraphComposite;
@@ -161,6 +162,9 @@ class GoogleMapsGraphicsView : public QGraphicsView {
   QString reportedPolygonFailure;  // the source and path of the last failure told to the user
 
   void loadPolygonMap(int source, const QString& path, PolygonLoad load);
+  // Where the nodes are drawn from the position table and the owning view's choice for nodes
+  // without a position: hides the nodes drawn nowhere and tells the view how many there are.
+  DrawnPositions showDrawnPositions();
   // Forgets everything kept for the graph shown until now.
   void forgetGraphState();
 

@@ -7,6 +7,7 @@
 #include "geoview/mappage/GoogleMaps.h"
 #include "geoview/projection/globe.h"
 #include "geoview/projection/mercator.h"
+#include "geoview/projection/places.h"
 #include "geoview/view/GoogleMapsGraphicsView.h"
 #include "geoview/view/GoogleMapsView.h"
 #include "orvel/core/Graph.h"
@@ -29,31 +30,6 @@ constexpr int marginPixels = 24;
 // A lone place in Polygon: a box this many degrees of longitude wide around it.
 constexpr double cityWidthDegrees = 0.35;
 
-struct PlacedBox {
-  double south = 0, north = 0, west = 0, east = 0;
-  bool any = false;
-  bool single() const { return south == north && west == east; }
-};
-
-PlacedBox placedBox(const Graph* graph, const std::map<node, std::pair<double, double>>& table) {
-  PlacedBox box;
-  if (!graph) return box;
-  for (const auto& [n, p] : table) {
-    if (!graph->isElement(n)) continue;
-    if (!box.any) {
-      box.south = box.north = p.first;
-      box.west = box.east = p.second;
-      box.any = true;
-      continue;
-    }
-    box.south = std::min(box.south, p.first);
-    box.north = std::max(box.north, p.first);
-    box.west = std::min(box.west, p.second);
-    box.east = std::max(box.east, p.second);
-  }
-  return box;
-}
-
 Coord plane(double latitude, double longitude) {
   return Coord(float(2.0 * longitude), float(latitudeToMercator(2.0 * latitude)), 0.f);
 }
@@ -61,7 +37,7 @@ Coord plane(double latitude, double longitude) {
 }  // namespace
 
 void GoogleMapsGraphicsView::centerView() {
-  const PlacedBox box = placedBox(graph, nodeLatLng);
+  const LatLngBox box = latLngBox(graph, nodeLatLng);
   const int type = view ? int(view->getViewType()) : int(RoadMap);
   if (googleMaps->isVisible()) {
     if (!graph) return;
@@ -91,15 +67,15 @@ void GoogleMapsGraphicsView::centerView() {
     // distance that shows the whole sphere, and zooms in as far as the cap of the sphere that
     // holds the nodes allows: a point of the cap's rim, R sin a off the axis and R cos a nearer
     // the eye, must stay within the view (a the largest angle between the centre and a node).
-    Coord sum(0.f, 0.f, 0.f);
+    std::vector<LatLng> placed;
+    placed.reserve(nodeLatLng.size());
     for (const auto& [n, p] : nodeLatLng)
-      if (graph->isElement(n)) sum += globePosition(p.first, p.second, 1.f);
-    if (sum.norm() < 1e-6f) sum = globePosition(box.south, box.west, 1.f);
-    const Coord towards = sum / sum.norm();
+      if (graph->isElement(n)) placed.push_back(p);
+    LatLng centre(box.south, box.west);
+    sphericalCentre(placed, centre);
     double spread = 0;
-    for (const auto& [n, p] : nodeLatLng)
-      if (graph->isElement(n))
-        spread = std::max(spread, std::acos(std::max(-1.0, std::min(1.0, double(globePosition(p.first, p.second, 1.f).dotProduct(towards))))));
+    for (const LatLng& p : placed) spread = std::max(spread, angleBetween(p, centre));
+    const Coord towards = globePosition(centre.first, centre.second, 1.f);
     glScene->centerScene();
     Camera* camera = layer->getCamera();
     const double distance = (camera->getEyes() - camera->getCenter()).norm(), radius = globeRadius;

@@ -2,7 +2,6 @@
 // pauses after refusals, and the user's choices for ambiguous addresses.
 
 #include <QCoreApplication>
-#include <cmath>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGraphicsScene>
@@ -14,6 +13,7 @@
 #include "geoview/geolocation/GeocodingReview.h"
 #include "geoview/geolocation/ProgressWidgetGraphicsProxy.h"
 #include "geoview/mappage/GoogleMaps.h"
+#include "geoview/projection/places.h"
 #include "geoview/view/GoogleMapsGraphicsView.h"
 #include "orvel/core/DoubleProperty.h"
 #include "orvel/core/Graph.h"
@@ -184,16 +184,12 @@ void GoogleMapsGraphicsView::createLayoutWithAddresses(const std::string& addres
   // is retried after a pause, with the overlay and its Cancel button shown meanwhile, and at most
   // secondPassAttempts times; a stop request (the view closing) ends the pass too.
   // Where nobody can choose, the places found in the first pass tell which of several is meant.
-  if (!nodeLatLng.empty()) {
-    double x = 0, y = 0, z = 0;
-    for (const auto& entry : nodeLatLng) {
-      const double phi = entry.second.first * M_PI / 180.0, lambda = entry.second.second * M_PI / 180.0;
-      x += std::cos(phi) * std::cos(lambda);
-      y += std::cos(phi) * std::sin(lambda);
-      z += std::sin(phi);
-    }
-    if (x * x + y * y + z * z > 1e-12)
-      googleMaps->setGeocodingContext({std::atan2(z, std::sqrt(x * x + y * y)) * 180.0 / M_PI, std::atan2(y, x) * 180.0 / M_PI});
+  {
+    std::vector<LatLng> found;
+    found.reserve(nodeLatLng.size());
+    for (const auto& entry : nodeLatLng) found.push_back(entry.second);
+    LatLng centre;
+    if (sphericalCentre(found, centre)) googleMaps->setGeocodingContext(centre);
   }
   struct ContextEnd {
     GoogleMaps* maps;

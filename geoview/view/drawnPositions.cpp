@@ -1,29 +1,18 @@
 #include "geoview/view/drawnPositions.h"
 
-#include <cmath>
-
+#include "geoview/projection/places.h"
 #include "orvel/core/Graph.h"
 
 namespace orv {
 
 namespace {
 
-constexpr double toRadians = M_PI / 180.0;
-
-// The centre on the sphere of some positions: their mean as unit vectors, back in degrees; the
-// first of them when the mean is too near the Earth's centre to have a direction.
-std::pair<double, double> sphericalCentre(const std::vector<std::pair<double, double>>& around) {
-  double x = 0, y = 0, z = 0;
-  for (const auto& [lat, lng] : around) {
-    const double phi = lat * toRadians, lambda = lng * toRadians;
-    x += std::cos(phi) * std::cos(lambda);
-    y += std::cos(phi) * std::sin(lambda);
-    z += std::sin(phi);
-  }
-  const double r = std::sqrt(x * x + y * y + z * z);
-  // One neighbour: exactly where it is; opposite ones: no direction to take.
-  if (around.size() == 1 || r < 1e-9 * double(around.size())) return around.front();
-  return {std::asin(std::max(-1.0, std::min(1.0, z / r))) / toRadians, std::atan2(y, x) / toRadians};
+// Where a node is drawn from its placed neighbours: their centre on the sphere; exactly on the
+// neighbour when there is one, on the first when opposite ones leave the centre no direction.
+std::pair<double, double> centreOf(const std::vector<std::pair<double, double>>& around) {
+  LatLng centre = around.front();
+  if (around.size() > 1) sphericalCentre(around, centre);
+  return centre;
 }
 
 }  // namespace
@@ -86,7 +75,7 @@ DrawnPositions drawnPositions(const Graph& graph, const std::map<node, std::pair
         if (around.empty())
           still.push_back(n);
         else
-          placedNow.emplace_back(n, sphericalCentre(around));
+          placedNow.emplace_back(n, centreOf(around));
       }
       if (placedNow.empty()) break;
       // A round sees only what earlier rounds placed.
