@@ -3,34 +3,12 @@
 // told on standard error while the picture is still made with the usual labels.
 
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "orvel/app/OrvelProcess.h"
+
 namespace {
-
-struct Run {
-  bool ok = false;
-  QString err;
-};
-
-Run runOrvel(const QStringList& args, const QString& config) {
-  QProcess process;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("XDG_CONFIG_HOME", config);
-  process.setProcessEnvironment(env);
-  process.start(QStringLiteral(ORVEL_BIN_DIR "/orvel"), args);
-  Run run;
-  if (!process.waitForStarted(10000) || !process.waitForFinished(120000)) {
-    process.kill();
-    process.waitForFinished(5000);
-    run.err = "did not run to its end";
-    return run;
-  }
-  run.err = QString::fromUtf8(process.readAllStandardError());
-  run.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-  return run;
-}
 
 // Pixels that differ between two pictures of one size.
 int differing(const QImage& a, const QImage& b) {
@@ -54,11 +32,11 @@ void HeadlessLabelsTest::labelByChoosesTheProperty() {
   QVERIFY(dir.isValid());
   auto picture = [&](const QString& name, const QStringList& extra, QString* err) {
     const QString out = dir.filePath(name + ".png");
-    const Run run = runOrvel(QStringList{"--screenshot", out, "--size", "640x480", "--view-type", "Polygon"} + extra +
-                                 QStringList{QStringLiteral(ORVEL_SOURCE_DIR "/data/samples/european-capitals.graphml")},
-                             dir.filePath("config"));
-    if (err) *err = run.err;
-    return run.ok ? QImage(out) : QImage();
+    const apptest::OrvelRun run =
+        apptest::runOrvel(QStringList{"--screenshot", out, "--size", "640x480", "--view-type", "Polygon"} + extra +
+                          QStringList{QStringLiteral(ORVEL_SOURCE_DIR "/data/samples/european-capitals.graphml")});
+    if (err) *err = run.ok() ? run.err : run.report();
+    return run.ok() ? QImage(out) : QImage();
   };
   QString err;
   const QImage usual = picture("usual", {}, &err);

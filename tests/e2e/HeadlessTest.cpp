@@ -11,101 +11,20 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <map>
 
 #include "../mapprovider/LoopbackServer.h"
+#include "NodeBlobs.h"
+#include "orvel/app/OrvelProcess.h"
 #include "orvel/app/io/Project.h"
 #include "orvel/core/DoubleProperty.h"
 
 namespace {
 
-struct Run {
-  bool ok = false;
-  QString err;
-};
-
-// The same, with the event loop running meanwhile (for a server of the test's own that must
-// answer the program).
-Run runOrvelServed(const QStringList& args, const QString& config) {
-  QProcess process;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("XDG_CONFIG_HOME", config);
-  process.setProcessEnvironment(env);
-  QEventLoop loop;
-  QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop, &QEventLoop::quit);
-  QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-  process.start(QStringLiteral(ORVEL_BIN_DIR "/orvel"), args);
-  Run run;
-  if (!process.waitForStarted(10000)) {
-    run.err = "did not start";
-    return run;
-  }
-  loop.exec();
-  if (process.state() != QProcess::NotRunning) {
-    process.kill();
-    process.waitForFinished(5000);
-    run.err = "did not run to its end";
-    return run;
-  }
-  run.err = QString("exit %1:\n").arg(process.exitCode()) + QString::fromUtf8(process.readAllStandardError());
-  run.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-  return run;
-}
-
-Run runOrvel(const QStringList& args, const QString& config) {
-  QProcess process;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("XDG_CONFIG_HOME", config);
-  process.setProcessEnvironment(env);
-  process.start(QStringLiteral(ORVEL_BIN_DIR "/orvel"), args);
-  Run run;
-  if (!process.waitForStarted(10000) || !process.waitForFinished(120000)) {
-    process.kill();
-    process.waitForFinished(5000);
-    run.err = "did not run to its end";
-    return run;
-  }
-  run.err = QString("exit %1%2:\n").arg(process.exitCode()).arg(process.exitStatus() == QProcess::CrashExit ? " (crashed)" : "") +
-            QString::fromUtf8(process.readAllStandardError());
-  run.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-  return run;
-}
-
-// The nodes' default colour, (255, 95, 95), and its antialiased edge.
-bool nodeColoured(QRgb p) { return qRed(p) > 200 && qGreen(p) < 150 && qBlue(p) < 150 && qRed(p) - qGreen(p) > 70; }
-
-// Centres of the groups of node-coloured pixels that touch (8-neighbours).
-QVector<QPointF> nodeBlobs(const QImage& image) {
-  QVector<QPointF> centres;
-  std::vector<char> seen(size_t(image.width()) * image.height(), 0);
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      if (seen[size_t(y) * image.width() + x] || !nodeColoured(image.pixel(x, y))) continue;
-      QVector<QPoint> todo{QPoint(x, y)};
-      seen[size_t(y) * image.width() + x] = 1;
-      double sx = 0, sy = 0;
-      int count = 0;
-      while (!todo.isEmpty()) {
-        const QPoint p = todo.takeLast();
-        sx += p.x();
-        sy += p.y();
-        ++count;
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) {
-            const QPoint q(p.x() + dx, p.y() + dy);
-            if (!image.rect().contains(q) || seen[size_t(q.y()) * image.width() + q.x()] || !nodeColoured(image.pixel(q)))
-              continue;
-            seen[size_t(q.y()) * image.width() + q.x()] = 1;
-            todo.push_back(q);
-          }
-      }
-      centres.push_back(QPointF(sx / count, sy / count));
-    }
-  return centres;
-}
+using pictures::nodeBlobs;
+using pictures::nodeColoured;
 
 // A GraphML file of places, each node with its name and any other string or double values.
 struct FixtureNode {
@@ -179,10 +98,9 @@ void HeadlessTest::drawsTheCapitalsWithoutTheWebMap() {
   QFETCH(QSize, size);
   QVERIFY(dir.isValid());
   const QString out = dir.filePath(type + ".png");
-  const Run run = runOrvel({"--screenshot", out, "--size", QString("%1x%2").arg(size.width()).arg(size.height()), "--wait-ms",
-                            "800", "--view-type", type, QStringLiteral(ORVEL_SOURCE_DIR "/data/samples/european-capitals.graphml")},
-                           dir.path());
-  QVERIFY2(run.ok, qPrintable(run.err));
+  const apptest::OrvelRun run = apptest::runOrvel({"--screenshot", out, "--size", QString("%1x%2").arg(size.width()).arg(size.height()), "--wait-ms",
+                            "800", "--view-type", type, QStringLiteral(ORVEL_SOURCE_DIR "/data/samples/european-capitals.graphml")});
+  QVERIFY2(run.ok(), qPrintable(run.report()));
   QImage image;
   QVERIFY(image.load(out, "PNG"));
   QCOMPARE(image.size(), size);
@@ -244,10 +162,10 @@ void HeadlessTest::warnsInsteadOfShowingABox() {
   QVERIFY2(orv::saveProject(project, graph, {{"Geo View (Google Maps)", state}}, error), qPrintable(error));
 
   const QString out = dir.filePath("gone.png");
-  const Run run = runOrvel({"--screenshot", out, "--size", "400x300", project}, dir.path());
-  QVERIFY2(run.ok, qPrintable(run.err));
-  QVERIFY2(run.err.contains("orvel: " + gone + ": The file does not exist.\n"), qPrintable(run.err));
-  QVERIFY2(!run.err.contains("did not settle"), qPrintable(run.err));
+  const apptest::OrvelRun run = apptest::runOrvel({"--screenshot", out, "--size", "400x300", project});
+  QVERIFY2(run.ok(), qPrintable(run.report()));
+  QVERIFY2(run.err.contains("orvel: " + gone + ": The file does not exist.\n"), qPrintable(run.report()));
+  QVERIFY2(!run.err.contains("did not settle"), qPrintable(run.report()));
   QImage image;
   QVERIFY(image.load(out, "PNG"));
   QCOMPARE(image.size(), QSize(400, 300));
@@ -274,10 +192,9 @@ void HeadlessTest::framesTheDataInEveryViewType() {
   QFETCH(double, fill);
   QVERIFY(dir.isValid());
   const QString out = dir.filePath("framed-" + type + ".png");
-  const Run run = runOrvel({"--screenshot", out, "--size", "800x600", "--view-type", type,
-                            QStringLiteral(ORVEL_SOURCE_DIR "/data/samples/european-capitals.graphml")},
-                           dir.path());
-  QVERIFY2(run.ok, qPrintable(run.err));
+  const apptest::OrvelRun run = apptest::runOrvel({"--screenshot", out, "--size", "800x600", "--view-type", type,
+                            QStringLiteral(ORVEL_SOURCE_DIR "/data/samples/european-capitals.graphml")});
+  QVERIFY2(run.ok(), qPrintable(run.report()));
   QImage image;
   QVERIFY(image.load(out, "PNG"));
   image = image.convertToFormat(QImage::Format_RGB32);
@@ -319,9 +236,9 @@ void HeadlessTest::opensARealNetworkWithNoOption() {
               "4,Seville,37.39,-5.98\n5,Nowhere,123.4,10.0\n");
   }
   const QString out = dir.filePath(QFileInfo(file).completeBaseName() + ".png");
-  const Run run = runOrvel({"--screenshot", out, "--size", "960x640", file}, dir.path());
-  QVERIFY2(run.ok, qPrintable(run.err));
-  QVERIFY2(run.err.contains("orvel: " + QFileInfo(file).fileName() + ": " + remark + "\n"), qPrintable(run.err));
+  const apptest::OrvelRun run = apptest::runOrvel({"--screenshot", out, "--size", "960x640", file});
+  QVERIFY2(run.ok(), qPrintable(run.report()));
+  QVERIFY2(run.err.contains("orvel: " + QFileInfo(file).fileName() + ": " + remark + "\n"), qPrintable(run.report()));
   QImage image;
   QVERIFY(image.load(out, "PNG"));
   image = image.convertToFormat(QImage::Format_RGB32);
@@ -344,9 +261,8 @@ void HeadlessTest::placesByTheNamedProperties() {
                               {"Athens", {{"north", 37.98}, {"east", 23.73}}},
                               {"Warsaw", {{"north", 52.23}, {"east", 21.01}}}}));
   const QString out = dir.filePath("named.png");
-  const Run run = runOrvel({"--screenshot", out, "--size", "640x480", "--latitude", "north", "--longitude", "east", file},
-                           dir.path());
-  QVERIFY2(run.ok, qPrintable(run.err));
+  const apptest::OrvelRun run = apptest::runOrvel({"--screenshot", out, "--size", "640x480", "--latitude", "north", "--longitude", "east", file});
+  QVERIFY2(run.ok(), qPrintable(run.report()));
   QImage image;
   QVERIFY(image.load(out, "PNG"));
   image = image.convertToFormat(QImage::Format_RGB32);
@@ -370,11 +286,11 @@ void HeadlessTest::placesByGeocodedAddresses() {
   QVERIFY(writeGraphML(file, {{"a", {{"town", "Paris"}}}, {"b", {{"town", "Reykjavik"}}},
                               {"c", {{"town", "Qqxzv Nowhere"}}}}));
   const QString out = dir.filePath("addresses.png");
-  const Run run = runOrvel({"--screenshot", out, "--size", "640x480", "--address", "town", file}, dir.path());
-  QVERIFY2(run.ok, qPrintable(run.err));
+  const apptest::OrvelRun run = apptest::runOrvel({"--screenshot", out, "--size", "640x480", "--address", "town", file});
+  QVERIFY2(run.ok(), qPrintable(run.report()));
   QVERIFY2(run.err.contains(QRegularExpression("the address \"Paris\" has \\d+ places; (the first|the nearest to the places found), \"[^\"]+\", was taken")),
-           qPrintable(run.err));
-  QVERIFY2(run.err.contains("no place was found for the address \"Qqxzv Nowhere\""), qPrintable(run.err));
+           qPrintable(run.report()));
+  QVERIFY2(run.err.contains("no place was found for the address \"Qqxzv Nowhere\""), qPrintable(run.report()));
   QImage image;
   QVERIFY(image.load(out, "PNG"));
   image = image.convertToFormat(QImage::Format_RGB32);
@@ -403,11 +319,11 @@ void HeadlessTest::onlineTilesCarryTheirCreditIntoThePicture() {
   const QString sample = QStringLiteral(ORVEL_SOURCE_DIR "/data/samples/european-capitals.graphml");
   auto picture = [&](const QString& name, const QStringList& extra) {
     const QString out = dir.filePath(name);
-    const Run run = runOrvelServed(QStringList{"--screenshot", out, "--size", "640x400", "--map-tiles", templateUrl,
+    const apptest::OrvelRun run = apptest::runOrvel(QStringList{"--screenshot", out, "--size", "640x400", "--map-tiles", templateUrl,
                                                "--tile-cache", "off"} + extra + QStringList{sample},
-                                   dir.path());
+                                   120000, QString(), true);
     QImage image;
-    if (!run.ok || !image.load(out, "PNG")) qWarning("%s", qPrintable(run.err));
+    if (!run.ok() || !image.load(out, "PNG")) qWarning("%s", qPrintable(run.report()));
     return image.convertToFormat(QImage::Format_RGB32);
   };
   const QImage plain = picture("tiles.png", {});
