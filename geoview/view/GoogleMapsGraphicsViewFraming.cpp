@@ -67,6 +67,8 @@ void GoogleMapsGraphicsView::centerView() {
     // distance that shows the whole sphere, and zooms in as far as the cap of the sphere that
     // holds the nodes allows: a point of the cap's rim, R sin a off the axis and R cos a nearer
     // the eye, must stay within the view (a the largest angle between the centre and a node).
+    // Past the silhouette, at acos(R / distance) from the centre, the eye sees no more of the
+    // sphere: nodes spread over the whole Earth show the whole globe, rim included.
     std::vector<LatLng> placed;
     placed.reserve(nodeLatLng.size());
     for (const auto& [n, p] : nodeLatLng)
@@ -81,8 +83,13 @@ void GoogleMapsGraphicsView::centerView() {
     const double distance = (camera->getEyes() - camera->getCenter()).norm(), radius = globeRadius;
     camera->setCenter(Coord(0.f, 0.f, 0.f));
     camera->setEyes(towards * float(distance));
-    const double angle = std::min(M_PI / 2, spread * 1.15 + 0.01);
-    const double needed = radius * std::sin(angle) * distance / std::max(1e-6, distance - radius * std::cos(angle));
+    const double silhouette = std::acos(std::min(1.0, radius / std::max(radius, distance)));
+    const double angle = std::min(silhouette, spread * 1.15 + 0.01);
+    // The border keeps marginPixels free on the smaller side of the view, as on the maps.
+    const double side = std::max(1, std::min(width(), height()));
+    const double border = side / std::max(1.0, side - 2.0 * marginPixels);
+    const double needed =
+        border * radius * std::sin(angle) * distance / std::max(1e-6, distance - radius * std::cos(angle));
     const double shown = camera->getSceneRadius() / camera->getZoomFactor();
     if (needed > 0 && needed < shown) camera->setZoomFactor(camera->getZoomFactor() * shown / needed);
     camera->setUp(Coord(0.f, 0.f, 1.f));

@@ -135,15 +135,20 @@ void FirstLookTest::nodesWithoutAPositionAsChosen() {
 
 void FirstLookTest::framedOnTheData_data() {
   QTest::addColumn<QString>("type");
-  QTest::newRow("RoadMap") << "RoadMap";
-  QTest::newRow("Polygon") << "Polygon";
-  QTest::newRow("Globe") << "Globe";
+  QTest::addColumn<QString>("file");
+  const QString geant = shared("topology-zoo/Geant2012.graphml");
+  QTest::newRow("RoadMap") << "RoadMap" << geant;
+  QTest::newRow("Polygon") << "Polygon" << geant;
+  QTest::newRow("Globe") << "Globe" << geant;
+  // Airports all over the Earth: the whole sphere in the window, its rim included.
+  QTest::newRow("Globe, the world's airports") << "Globe" << sample("world-airports.graphml");
 }
 
 void FirstLookTest::framedOnTheData() {
   QFETCH(QString, type);
+  QFETCH(QString, file);
   Session s;
-  QVERIFY(s.open(shared("topology-zoo/Geant2012.graphml"), QSize(1100, 800)));
+  QVERIFY(s.open(file, QSize(1100, 800)));
   QVERIFY(s.window->selectViewType(type));
   s.window->viewHost()->view()->centerView();
   orv::ViewHost::settle(200);
