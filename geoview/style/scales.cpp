@@ -73,6 +73,41 @@ Color NumericColorScale::color(double v) const {
   return scales::sequential((below + std::max(0.0, equal - 1) / 2) / double(sorted.size() - 1));
 }
 
+Color NumericColorScale::rampColor(double t) const {
+  t = std::clamp(t, 0.0, 1.0);
+  return divergingScale ? scales::diverging(2 * t - 1) : scales::sequential(t);
+}
+
+namespace {
+
+// The value at fractional index i of sorted values, between neighbours.
+double interpolated(const double* values, std::size_t n, double i) {
+  if (n == 0) return 0;
+  i = std::clamp(i, 0.0, double(n - 1));
+  const std::size_t k = std::size_t(i);
+  if (k + 1 >= n) return values[n - 1];
+  return values[k] + (values[k + 1] - values[k]) * (i - double(k));
+}
+
+}  // namespace
+
+double NumericColorScale::valueAt(double t) const {
+  if (sorted.empty()) return 0;
+  t = std::clamp(t, 0.0, 1.0);
+  const double lo = sorted.front(), hi = sorted.back();
+  if (divergingScale) {
+    const double s = 2 * t - 1, m = std::max(-lo, hi);
+    if (mode == Mode::Linear) return s * m;
+    if (s == 0) return 0;
+    // The inverse of the rank positions that color() gives each side.
+    const std::size_t first = std::size_t(std::lower_bound(sorted.begin(), sorted.end(), 0.0) - sorted.begin());
+    if (s < 0) return interpolated(sorted.data(), first, (1 + s) * double(first) - 0.5);
+    return interpolated(sorted.data() + first, sorted.size() - first, s * double(sorted.size() - first) - 0.5);
+  }
+  if (mode == Mode::Linear || hi == lo) return lo + t * (hi - lo);
+  return interpolated(sorted.data(), sorted.size(), t * double(sorted.size() - 1));
+}
+
 CategoricalColorScale::CategoricalColorScale(const std::vector<std::string>& values) {
   std::map<std::string, int> counts;
   for (const std::string& v : values)

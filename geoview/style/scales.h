@@ -40,6 +40,11 @@ class NumericColorScale {
   bool isEmpty() const { return sorted.empty(); }
   double minimum() const { return sorted.empty() ? 0 : sorted.front(); }
   double maximum() const { return sorted.empty() ? 0 : sorted.back(); }
+  bool isQuantile() const { return mode == Mode::Quantile; }
+  // Where a legend's ramp is at position t in [0, 1] (clamped): its colour, and the value drawn
+  // in that colour (for a diverging scale 0.5 is zero; by quantiles, the value of that rank).
+  Color rampColor(double t) const;
+  double valueAt(double t) const;
 
  private:
   Mode mode;

@@ -16,6 +16,7 @@
 #include "geoview/geolocation/coordinateProperties.h"
 #include "geoview/mappage/GoogleMaps.h"
 #include "geoview/polygons/GoogleMapsViewConfigWidget.h"
+#include "geoview/style/Legend.h"
 #include "geoview/style/labelProperty.h"
 #include "geoview/view/GoogleMapsGraphicsView.h"
 #include "geoview/view/ViewEditStep.h"
@@ -108,7 +109,11 @@ void GoogleMapsView::setupUi() {
   centralRectItem->setBrush(QBrush(Qt::transparent));
   centralRectItem->setPen(QPen(Qt::transparent));
   scene->addItem(centralRectItem);
+
+  legend = new Legend(googleMapsGraphicsView);
 }
+
+Legend* GoogleMapsView::getLegend() const { return legend; }
 
 void GoogleMapsView::draw(PluginProgress*) {
   if (googleMapsGraphicsView) googleMapsGraphicsView->scene()->update(QRectF());

@@ -6,6 +6,8 @@
 // setupUi(); the host holds the scene view. Its state (view type, cameras, options, polygon
 // colours) is saved in the host's project through state() and setState().
 
+#include <QPointer>
+
 #include "geoview/polygons/GoogleMapsViewConfigWidget.h"
 #include "geoview/view/GoogleMapsGraphicsView.h"
 #include "orvel/gui/View.h"
@@ -17,6 +19,7 @@ class GeolocalisationConfigWidget;
 
 namespace orv {
 
+class Legend;
 class PluginContext;
 class SceneConfigWidget;
 class SceneLayersConfigWidget;
@@ -72,6 +75,8 @@ class GoogleMapsView : public View {
   GoogleMapsGraphicsView* getGoogleMapsGraphicsView() const { return googleMapsGraphicsView; }
   GeolocalisationConfigWidget* getGeolocalisationConfigWidget() const { return geolocalisationConfigWidget; }
   GoogleMapsViewConfigWidget* getGoogleMapsViewConfigWidget() const { return googleMapsViewConfigWidget; }
+  // The legend drawn over the view (null before setupUi, or once the scene view is gone).
+  Legend* getLegend() const;
 
   // The display name of a view type; "RoadMap" for values outside 1 to 5.
   static QString viewTypeName(int type);
@@ -109,6 +114,7 @@ class GoogleMapsView : public View {
   UnplacedNodes unplacedNodes = UnplacedNotDrawn;
   const Graph* settledGraph = nullptr;  // the graph the page and the scene last settled with
   std::string labelProperty;            // the property labelling the nodes; empty: none
+  QPointer<Legend> legend;              // an item of the scene view's graphics scene
 
   // Labels the nodes with the property the state names ("labelBy"), else with the graph's
   // usual label property (see defaultLabelProperty).
