@@ -3,7 +3,9 @@
 #include <QOpenGLShaderProgram>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <limits>
 
 #include "orvel/core/ColorProperty.h"
 #include "orvel/core/Graph.h"
@@ -12,6 +14,7 @@
 #include "orvel/ogl/GlFunctions.h"
 #include "orvel/ogl/GlLabelAtlas.h"
 #include "orvel/ogl/GlNodePrograms.h"
+#include "orvel/ogl/GlSphere.h"
 #include "orvel/ogl/GlVertexArrayManager.h"
 #include "orvel/ogl/SelectedEntity.h"
 
@@ -31,6 +34,9 @@
 namespace orv {
 
 namespace {
+
+// What is left of the alpha of the elements drawn behind a node shown apart.
+constexpr float dimmedOpacity = 0.2f;
 
 float maxPointSize() {
   static float size = 0;
@@ -77,19 +83,70 @@ BoundingBox GlGraphComposite::getBoundingBox() {
 
 void GlGraphComposite::draw(float lod, Camera* camera) {
   GlComposite::draw(lod, camera);
+  labelled.clear();
   GlVertexArrayManager* m = inputData.getGlVertexArrayManager();
   m->update();
   if (!camera || !m->upload()) return;
+  const unsigned hot = collectHighlight();
   // Labels go between the edges and the nodes: a label never hides a node.
-  if (parameters.isDisplayEdges()) drawEdges();
-  if (parameters.isViewNodeLabel()) drawLabels(*camera);
-  if (parameters.isDisplayNodes()) drawNodes(*camera);
+  if (hot == UINT_MAX) {
+    if (parameters.isDisplayEdges()) drawEdges();
+    if (parameters.isViewNodeLabel()) drawLabels(*camera, hot);
+    if (parameters.isDisplayNodes()) drawNodes(*camera);
+    return;
+  }
+  // A node shown apart: everything dimmed, then it, its edges and its neighbours over it.
+  if (parameters.isDisplayEdges()) {
+    drawEdges(dimmedOpacity);
+    if (!hotEdgeVertices.empty()) drawEdges(1.f, &hotEdgeVertices);
+  }
+  drawLabels(*camera, hot);
+  if (parameters.isDisplayNodes()) {
+    drawNodes(*camera, dimmedOpacity);
+    drawNodes(*camera, 1.f, &hotNodes);
+  }
+  for (unsigned id : hotNodes) hotMark[id] = 0;
 }
 
-void GlGraphComposite::drawEdges() {
+unsigned GlGraphComposite::collectHighlight() {
+  hotNodes.clear();
+  hotEdgeVertices.clear();
+  const unsigned id = parameters.getHighlightedNode();
+  Graph* g = getGraph();
+  if (id == UINT_MAX || !g || !g->isElement(node(id)) || inputData.isNodeHidden(id)) return UINT_MAX;
   GlVertexArrayManager* m = inputData.getGlVertexArrayManager();
-  const GLsizei count = GLsizei(m->edgeVertices().size());
-  if (count == 0 || parameters.getEdgeOpacity() <= 0) return;
+  const auto& first = m->edgeFirstVertex();
+  const auto& count = m->edgeVertexCount();
+  if (hotMark.size() < m->nodeVertices().size()) hotMark.resize(m->nodeVertices().size(), 0);
+  auto mark = [&](unsigned n) {
+    if (n < hotMark.size() && !hotMark[n]) {
+      hotMark[n] = 1;
+      hotNodes.push_back(n);
+    }
+  };
+  mark(id);
+  if (hotNodes.empty()) return UINT_MAX;
+  for (edge e : g->incidentEdges(node(id))) {
+    // An edge drawn with no vertices (to a hidden node) leaves its other end dimmed too.
+    if (e.id >= first.size() || count[e.id] == 0) continue;
+    for (unsigned k = first[e.id]; k < first[e.id] + count[e.id]; ++k) hotEdgeVertices.push_back(k);
+    mark(g->opposite(e, node(id)).id);
+  }
+  // The node itself is drawn last, over its neighbours.
+  std::swap(hotNodes.front(), hotNodes.back());
+  return id;
+}
+
+void GlGraphComposite::drawEdges(float opacity, const std::vector<unsigned>* only) {
+  GlVertexArrayManager* m = inputData.getGlVertexArrayManager();
+  const GLsizei count = GLsizei(only ? only->size() : m->edgeVertices().size());
+  if (count == 0 || parameters.getEdgeOpacity() * opacity <= 0) return;
+  auto lines = [&] {
+    if (only)
+      glDrawElements(GL_LINES, count, GL_UNSIGNED_INT, only->data());
+    else
+      glDrawArrays(GL_LINES, 0, count);
+  };
   QOpenGLFunctions* f = detail::glf();
   f->glBindBuffer(GL_ARRAY_BUFFER, m->edgeBuffer());
   glLineWidth(parameters.getEdgeWidth());
@@ -102,24 +159,24 @@ void GlGraphComposite::drawEdges() {
     glDisable(GL_MULTISAMPLE);
     glEnable(GL_LINE_SMOOTH);
   }
-  if (const GlNodeProgram* lines = GlNodePrograms::edges()) {
-    lines->program->bind();
-    lines->program->setUniformValue(lines->opacity, parameters.getEdgeOpacity());
+  if (const GlNodeProgram* edgeProgram = GlNodePrograms::edges()) {
+    edgeProgram->program->bind();
+    edgeProgram->program->setUniformValue(edgeProgram->opacity, parameters.getEdgeOpacity() * opacity);
     f->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EdgeVertex), reinterpret_cast<void*>(offsetof(EdgeVertex, x)));
     f->glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(EdgeVertex), reinterpret_cast<void*>(offsetof(EdgeVertex, color)));
     f->glEnableVertexAttribArray(0);
     f->glEnableVertexAttribArray(2);
-    glDrawArrays(GL_LINES, 0, count);
+    lines();
     f->glDisableVertexAttribArray(2);
     f->glDisableVertexAttribArray(0);
-    lines->program->release();
+    edgeProgram->program->release();
   } else {
     // Without the program the lines keep their own colours, opaque or not.
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(3, GL_FLOAT, sizeof(EdgeVertex), reinterpret_cast<void*>(offsetof(EdgeVertex, x)));
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(EdgeVertex), reinterpret_cast<void*>(offsetof(EdgeVertex, color)));
-    glDrawArrays(GL_LINES, 0, count);
+    lines();
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
   }
@@ -131,10 +188,16 @@ void GlGraphComposite::drawEdges() {
   f->glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void GlGraphComposite::drawNodes(const Camera& camera) {
+void GlGraphComposite::drawNodes(const Camera& camera, float opacity, const std::vector<unsigned>* only) {
   GlVertexArrayManager* m = inputData.getGlVertexArrayManager();
   const auto& nodes = m->nodeVertices();
-  if (nodes.empty()) return;
+  if (nodes.empty() || (only && only->empty())) return;
+  auto drawPoints = [&] {
+    if (only)
+      glDrawElements(GL_POINTS, GLsizei(only->size()), GL_UNSIGNED_INT, only->data());
+    else
+      glDrawArrays(GL_POINTS, 0, GLsizei(nodes.size()));
+  };
   QOpenGLFunctions* f = detail::glf();
   const bool perspective = camera.is3D();
   // Pixels of a node of size 1: the camera's for sizes on the map, the parameter's for sizes on
@@ -147,10 +210,11 @@ void GlGraphComposite::drawNodes(const Camera& camera) {
     if (!dots) return;
     dots->program->bind();
     dots->program->setUniformValue(dots->scale, scale);
+    dots->program->setUniformValue(dots->opacity, opacity);
     glEnable(GL_VERTEX_PROGRAM_POINT_SIZE);
     f->glBindBuffer(GL_ARRAY_BUFFER, m->nodeBuffer());
     nodeAttributes(f, nullptr, sizeof(NodeVertex), 3);
-    glDrawArrays(GL_POINTS, 0, GLsizei(nodes.size()));
+    drawPoints();
     for (GLuint i = 0; i < 3; ++i) f->glDisableVertexAttribArray(i);
     f->glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDisable(GL_VERTEX_PROGRAM_POINT_SIZE);
@@ -170,6 +234,7 @@ void GlGraphComposite::drawNodes(const Camera& camera) {
     p->program->setUniformValue(p->perspective, perspective ? 1.f : 0.f);
     p->program->setUniformValue(p->maxPoint, maxPoint);
     p->program->setUniformValue(p->quadScale, quadScale);
+    p->program->setUniformValue(p->opacity, opacity);
   };
   // Glyph ids and border widths come from the vertices only when the program reads them.
   const bool oneGlyph = (glyphs & (glyphs - 1)) == 0;
@@ -180,7 +245,7 @@ void GlGraphComposite::drawNodes(const Camera& camera) {
     glEnable(GL_VERTEX_PROGRAM_POINT_SIZE);
     f->glBindBuffer(GL_ARRAY_BUFFER, m->nodeBuffer());
     nodeAttributes(f, nullptr, sizeof(NodeVertex), attributes);
-    glDrawArrays(GL_POINTS, 0, GLsizei(nodes.size()));
+    drawPoints();
     for (GLuint i = 0; i < GLuint(attributes); ++i) f->glDisableVertexAttribArray(i);
     f->glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDisable(GL_VERTEX_PROGRAM_POINT_SIZE);
@@ -197,7 +262,10 @@ void GlGraphComposite::drawNodes(const Camera& camera) {
   const auto vp = camera.getViewport();
   std::vector<QuadVertex> quads;
   Graph* g = getGraph();
-  for (unsigned i = 0; i < nodes.size(); ++i) {
+  const std::size_t quadCount = only ? only->size() : nodes.size();
+  for (std::size_t k = 0; k < quadCount; ++k) {
+    const unsigned i = only ? (*only)[k] : unsigned(k);
+    if (i >= nodes.size()) continue;
     const NodeVertex& v = nodes[i];
     const float size = std::max(v.w, v.h);
     if (size <= 0 || !g || !g->isElement(node(i))) continue;
@@ -210,7 +278,7 @@ void GlGraphComposite::drawNodes(const Camera& camera) {
     const double sx = (c[0] / c[3] + 1) * 0.5 * vp[2], sy = (c[1] / c[3] + 1) * 0.5 * vp[3];
     if (sx + px < 0 || sy + px < 0 || sx - px > vp[2] || sy - px > vp[3]) continue;
     const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    for (const auto& k : corners) quads.push_back({v, k[0], k[1]});
+    for (const auto& corner : corners) quads.push_back({v, corner[0], corner[1]});
   }
   if (quads.empty()) return;
   useProgram(quadProgram);
@@ -225,13 +293,15 @@ float GlGraphComposite::nodePixelScale(const Camera& camera) const {
   return float(unit * (camera.is3D() ? camera.eyeDistance() : 1.0));
 }
 
-void GlGraphComposite::drawLabels(const Camera& camera) {
+void GlGraphComposite::drawLabels(const Camera& camera, unsigned hot) {
   GlVertexArrayManager* m = inputData.getGlVertexArrayManager();
   StringProperty* labels = inputData.getElementLabel();
   Graph* g = getGraph();
   if (!labels || !g) return;
   const auto& ids = m->labelledNodes();
-  if (ids.empty()) return;
+  const bool all = parameters.isViewNodeLabel() && !ids.empty();
+  const bool hotLabel = hot != UINT_MAX && !labels->getNodeValue(node(hot)).empty();
+  if (!all && !hotLabel) return;
   ColorProperty* colors = inputData.getElementLabelColor();
   GlLabelAtlas& atlas = GlLabelAtlas::getInst();
   const auto& nodes = m->nodeVertices();
@@ -240,39 +310,98 @@ void GlGraphComposite::drawLabels(const Camera& camera) {
     labelWidthsVersion = m->labelsVersion();
     labelWidths.assign(nodes.size(), -1.f);
   }
-  const Mat4 all = camera.transformMatrix();
+  const Mat4 transform = camera.transformMatrix();
   const auto vp = camera.getViewport();
   const bool perspective = camera.is3D();
   const float scale = nodePixelScale(camera);
   const float height = float(atlas.lineHeight());
+  // Labels are drawn over everything: those of nodes that an opaque entity hides (the far side
+  // of a globe) are left out, as picking leaves those nodes out.
+  std::vector<GlSimpleEntity*> occluders;
+  if (perspective) collectOccluders(occluders);
   candidates.clear();
-  for (unsigned id : ids) {
-    if (id >= nodes.size() || !g->isElement(node(id))) continue;
+  auto addCandidate = [&](unsigned id, float priority) {
+    if (id >= nodes.size() || !g->isElement(node(id))) return;
     const NodeVertex& v = nodes[id];
     double c[4];
-    all.transform(v.x, v.y, v.z, c);
-    if (c[3] <= 0) continue;
+    transform.transform(v.x, v.y, v.z, c);
+    if (c[3] <= 0) return;
     const float sx = float((c[0] / c[3] + 1) * 0.5 * vp[2]), sy = float((1 - c[1] / c[3]) * 0.5 * vp[3]);
     // Far off screen the label cannot show: its width is not even measured.
-    if (sx < -float(GlLabelAtlas::pageSize) || sy < -float(GlLabelAtlas::pageSize) || sx > vp[2] + float(GlLabelAtlas::pageSize) || sy > vp[3] + float(GlLabelAtlas::pageSize)) continue;
+    if (sx < -float(GlLabelAtlas::pageSize) || sy < -float(GlLabelAtlas::pageSize) || sx > vp[2] + float(GlLabelAtlas::pageSize) || sy > vp[3] + float(GlLabelAtlas::pageSize)) return;
+    if (!occluders.empty() && isOccluded(occluders, camera, Coord(v.x, v.y, v.z), sx + vp[0], sy + vp[1])) return;
     float& width = labelWidths[id];
     if (width < 0) width = atlas.boxWidth(QString::fromStdString(labels->getNodeValue(node(id))));
     const float px = std::max(v.w, v.h) * (perspective ? float(scale / c[3]) : scale);
     // Under its node, or over the lower part of a node larger than a few labels.
     const float below = std::min(px / 2, 2 * height) + 1;
-    candidates.push_back({sx - width / 2, sy + below, width, height, px, g->deg(node(id)), id});
-  }
-  const auto& chosen = placement.place(candidates, vp[2], vp[3], parameters.getMaxLabels());
+    candidates.push_back({sx - width / 2, sy + below, width, height, priority < 0 ? px : priority, g->deg(node(id)), id});
+  };
+  // The label of the node shown apart is the first candidate at the highest priority: it wins.
+  if (hotLabel) addCandidate(hot, std::numeric_limits<float>::max());
+  if (all)
+    for (unsigned id : ids)
+      if (id != hot) addCandidate(id, -1.f);
+  const auto& chosen = placement.place(candidates, vp[2], vp[3], std::max(parameters.getMaxLabels(), hotLabel ? 1 : 0));
   atlas.begin();
   for (std::uint32_t i : chosen) {
     const LabelCandidate& l = candidates[i];
-    const Color col = colors ? colors->getNodeValue(node(l.id)) : Color(0, 0, 0);
+    labelled.push_back(l.id);
+    Color col = colors ? colors->getNodeValue(node(l.id)) : Color(0, 0, 0);
     // A light halo around dark text, a dark one around light text.
     const bool dark = col.r * 299 + col.g * 587 + col.b * 114 < 128000;
-    const Color halo = dark ? Color(255, 255, 255, 220) : Color(0, 0, 0, 220);
+    Color halo = dark ? Color(255, 255, 255, 220) : Color(0, 0, 0, 220);
+    if (hot != UINT_MAX && !(l.id < hotMark.size() && hotMark[l.id])) {
+      col.a = std::uint8_t(col.a * dimmedOpacity);
+      halo.a = std::uint8_t(halo.a * dimmedOpacity);
+    }
     atlas.addText(labels->getNodeValue(node(l.id)), l.left + l.width / 2, l.top + l.height / 2, col, halo);
   }
   atlas.end(vp[2], vp[3]);
+}
+
+void GlGraphComposite::collectOccluders(std::vector<GlSimpleEntity*>& out) const {
+  // The entities drawn with the graph: those of the composites holding it, up to the top.
+  std::vector<const GlComposite*> roots;
+  std::vector<const GlSimpleEntity*> up{this};
+  while (!up.empty()) {
+    const GlSimpleEntity* e = up.back();
+    up.pop_back();
+    if (e->getParents().empty() && e != this) roots.push_back(static_cast<const GlComposite*>(e));
+    for (GlComposite* p : e->getParents()) up.push_back(p);
+  }
+  std::vector<GlSimpleEntity*> down;
+  for (const GlComposite* r : roots) down.insert(down.end(), r->getDrawOrder().begin(), r->getDrawOrder().end());
+  while (!down.empty()) {
+    GlSimpleEntity* e = down.back();
+    down.pop_back();
+    if (e == this || !e->isVisible() || dynamic_cast<GlGraphComposite*>(e)) continue;
+    if (auto* c = dynamic_cast<GlComposite*>(e))
+      down.insert(down.end(), c->getDrawOrder().begin(), c->getDrawOrder().end());
+    else if (e->occludes() && std::find(out.begin(), out.end(), e) == out.end())
+      out.push_back(e);
+  }
+}
+
+bool GlGraphComposite::isOccluded(const std::vector<GlSimpleEntity*>& occluders, const Camera& camera, const Coord& at,
+                                  float x, float y) {
+  const Coord eye = camera.getEyes();
+  const float distance = (at - eye).norm();
+  // A node lying on an opaque surface is in front of it, whatever the rounding.
+  const float slack = 1e-3f * distance;
+  for (GlSimpleEntity* e : occluders) {
+    if (auto* sphere = dynamic_cast<GlSphere*>(e)) {
+      // Where the line of sight enters the sphere: before the node hides it.
+      const Coord d = (at - eye) / distance, oc = eye - sphere->getCenter();
+      const double b = oc.dotProduct(d), q = double(oc.dotProduct(oc)) - double(sphere->getRadius()) * sphere->getRadius();
+      const double disc = b * b - q;
+      if (disc > 0 && q > 0 && -b - std::sqrt(disc) < distance - slack && -b - std::sqrt(disc) > 0) return true;
+      continue;
+    }
+    float depth = 1.f;
+    if (e->pick(x, y, camera, depth) && (camera.screenTo3DWorld(Coord(x, y, depth)) - eye).norm() < distance - slack) return true;
+  }
+  return false;
 }
 
 bool GlGraphComposite::pickNodesEdges(float x, float y, const Camera& camera, float maxDepth, SelectedEntity& selected) {

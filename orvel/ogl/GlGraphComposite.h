@@ -13,6 +13,7 @@
 
 #include <QtGlobal>
 
+#include <cstdint>
 #include <vector>
 
 namespace orv {
@@ -34,13 +35,28 @@ class GlGraphComposite : public GlComposite {
   BoundingBox getBoundingBox() override;
   void draw(float lod, Camera* camera) override;
 
+  // The node ids whose labels the last frame drew, in the order they were chosen.
+  const std::vector<unsigned>& drawnLabels() const { return labelled; }
+
   // The front-most node, else the nearest edge, drawn at the widget pixel (x, y) by camera.
   bool pickNodesEdges(float x, float y, const Camera& camera, float maxDepth, SelectedEntity& selected);
 
  private:
-  void drawEdges();
-  void drawNodes(const Camera& camera);
-  void drawLabels(const Camera& camera);
+  // Each draws everything, or only the listed edge vertices or node ids when `only` is given,
+  // with the alpha of their colours times `opacity`.
+  void drawEdges(float opacity = 1.f, const std::vector<unsigned>* only = nullptr);
+  void drawNodes(const Camera& camera, float opacity = 1.f, const std::vector<unsigned>* only = nullptr);
+  // The label of `hot` (a node shown apart, or UINT_MAX) comes first; with it, the labels of the
+  // nodes not marked in hotMark are dimmed.
+  void drawLabels(const Camera& camera, unsigned hot);
+  // The highlighted node when it is drawn (a node of the graph, not hidden), else UINT_MAX; fills
+  // hotNodes (it and its neighbours), hotMark and hotEdgeVertices.
+  unsigned collectHighlight();
+  // The opaque entities drawn in the scene beside the graph (its composites' other entities).
+  void collectOccluders(std::vector<GlSimpleEntity*>& out) const;
+  // Whether one of them lies between the eye and the world point at, drawn at widget pixel (x, y).
+  static bool isOccluded(const std::vector<GlSimpleEntity*>& occluders, const Camera& camera, const Coord& at, float x,
+                         float y);
   // The pixels of a node of size 1 (times the eye distance in perspective).
   float nodePixelScale(const Camera& camera) const;
 
@@ -49,8 +65,11 @@ class GlGraphComposite : public GlComposite {
   GlGraphPicker picker;
   GlLabelPlacement placement;
   std::vector<LabelCandidate> candidates;
+  std::vector<unsigned> labelled;
   std::vector<float> labelWidths;  // by node id, for the labels' version below
   quint64 labelWidthsVersion = 0;
+  std::vector<unsigned> hotNodes, hotEdgeVertices;
+  std::vector<std::uint8_t> hotMark;  // by node id, 1 for hotNodes, while they are drawn
 };
 
 }  // namespace orv

@@ -1,6 +1,8 @@
 #pragma once
 // What a graph composite draws: nodes, edges, node labels.
 
+#include <climits>
+
 namespace orv {
 
 class GlGraphRenderingParameters {
@@ -31,6 +33,13 @@ class GlGraphRenderingParameters {
   void setEdgeOpacity(float opacity) {
     if (opacity == opacity) edgeOpacity = opacity < 0.f ? 0.f : opacity > 1.f ? 1.f : opacity;
   }
+  // A node shown apart (the one under the pointer): it, its edges and its neighbours are drawn
+  // at full strength over everything else dimmed, and its label is shown first, even when labels
+  // are off. UINT_MAX (the default) for none; an id that is no node of the graph shows nothing
+  // apart. The graph's properties are left alone: nothing else sees the highlight.
+  unsigned getHighlightedNode() const { return highlightedNode; }
+  void setHighlightedNode(unsigned id) { highlightedNode = id; }
+  bool hasHighlightedNode() const { return highlightedNode != UINT_MAX; }
 
  private:
   bool displayNodes = true;
@@ -40,6 +49,7 @@ class GlGraphRenderingParameters {
   float nodePixelsPerUnit = 0.f;
   float edgeWidth = 1.f;
   float edgeOpacity = 1.f;
+  unsigned highlightedNode = UINT_MAX;
 };
 
 }  // namespace orv

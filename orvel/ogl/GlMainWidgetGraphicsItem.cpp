@@ -146,6 +146,13 @@ void GlMainWidgetGraphicsItem::hoverMoveEvent(QGraphicsSceneHoverEvent* e) {
   QCoreApplication::sendEvent(glMainWidget, &me);
 }
 
+// The widget is never shown itself: it learns from the item that the pointer left.
+void GlMainWidgetGraphicsItem::hoverLeaveEvent(QGraphicsSceneHoverEvent*) {
+  if (!glMainWidget) return;
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(glMainWidget, &leave);
+}
+
 void GlMainWidgetGraphicsItem::wheelEvent(QGraphicsSceneWheelEvent* e) {
   if (!glMainWidget) return;
   const QPoint angle = e->orientation() == Qt::Horizontal ? QPoint(e->delta(), 0) : QPoint(0, e->delta());

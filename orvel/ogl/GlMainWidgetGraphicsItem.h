@@ -38,6 +38,7 @@ class GlMainWidgetGraphicsItem : public QGraphicsObject {
   void mouseMoveEvent(QGraphicsSceneMouseEvent* e) override;
   void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* e) override;
   void hoverMoveEvent(QGraphicsSceneHoverEvent* e) override;
+  void hoverLeaveEvent(QGraphicsSceneHoverEvent* e) override;
   void wheelEvent(QGraphicsSceneWheelEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;

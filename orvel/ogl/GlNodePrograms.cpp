@@ -79,6 +79,7 @@ void main() {
 )";
 
 const char* glyphFragmentShader = R"(
+uniform float uOpacity;
 void main() {
 #if QUAD
   vec2 q = vCoord;
@@ -118,7 +119,7 @@ void main() {
     c = mix(vBorder, c, inner);
   }
 #endif
-  gl_FragColor = vec4(c.rgb, c.a * alpha);
+  gl_FragColor = vec4(c.rgb, c.a * alpha * uOpacity);
 }
 )";
 
@@ -128,10 +129,11 @@ attribute vec3 aPos;
 attribute vec2 aSize;
 attribute vec4 aColor;
 uniform float uScale;
+uniform float uOpacity;
 varying vec4 vColor;
 void main() {
   float m = max(aSize.x, aSize.y);
-  vColor = aColor;
+  vColor = vec4(aColor.rgb, aColor.a * uOpacity);
   gl_Position = m <= 0.0 ? vec4(2.0, 2.0, 2.0, 1.0) : gl_ModelViewProjectionMatrix * vec4(aPos, 1.0);
   gl_PointSize = max(m * uScale, 1.0);
 }

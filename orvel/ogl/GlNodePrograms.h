@@ -10,7 +10,8 @@
 // Attribute locations: 0 position, 1 size (w, h), 2 colour, 3 border colour,
 // 4 (glyph id, border width in pixels), 5 quad corner (-1 or 1 on each axis).
 // Uniforms: uScale, the pixels of a node of size 1 (times the eye distance in perspective, where
-// it is divided by the node's depth); uQuadScale, the world units of a quad per unit of size.
+// it is divided by the node's depth); uQuadScale, the world units of a quad per unit of size;
+// uOpacity, multiplying the alpha of glyphs, dots and edge lines (1 to draw them as they are).
 
 class QOpenGLShaderProgram;
 
