@@ -410,8 +410,21 @@ class EarClipper {
       order.emplace_back(p->z, p);
       p = p->next;
     } while (p != start);
-    std::sort(order.begin(), order.end(),
-              [](const std::pair<std::int32_t, Node*>& a, const std::pair<std::int32_t, Node*>& b) { return a.first < b.first; });
+    if (order.size() < 4096) {
+      std::sort(order.begin(), order.end(),
+                [](const std::pair<std::int32_t, Node*>& a, const std::pair<std::int32_t, Node*>& b) { return a.first < b.first; });
+    } else {
+      // Codes have 30 bits: three counting passes of 10 bits each, cheaper than comparisons on a
+      // large ring.
+      spare.resize(order.size());
+      for (int shift = 0; shift < 30; shift += 10) {
+        std::uint32_t count[1025] = {};
+        for (const auto& e : order) ++count[((std::uint32_t(e.first) >> shift) & 1023) + 1];
+        for (int k = 1; k <= 1024; ++k) count[k] += count[k - 1];
+        for (const auto& e : order) spare[count[(std::uint32_t(e.first) >> shift) & 1023]++] = e;
+        order.swap(spare);
+      }
+    }
     for (std::size_t k = 0; k < order.size(); ++k) {
       order[k].second->prevZ = k ? order[k - 1].second : nullptr;
       order[k].second->nextZ = k + 1 < order.size() ? order[k + 1].second : nullptr;
@@ -513,7 +526,7 @@ class EarClipper {
   std::vector<std::uint32_t>& triangles;
   std::vector<std::unique_ptr<Node[]>> chunks;
   std::size_t chunk = 0, used = 0;
-  std::vector<std::pair<std::int32_t, Node*>> order;
+  std::vector<std::pair<std::int32_t, Node*>> order, spare;
   bool hashed = false;
   mutable std::size_t scanned = 0;  // points the z-order search looked at
   int cells = 1;

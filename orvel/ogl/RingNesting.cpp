@@ -295,21 +295,36 @@ class EdgeGrid {
         return true;
       }
     }
+    if (m < 2) return true;
     check.pairs += m * m / 2;
     if (check.pairs > check.pairBudget) return false;
+    // The cell's edges with their boxes at hand; in a cell of more than a few, sorted by the left
+    // side of their boxes, so that a pair is looked at only while the second box starts left of
+    // where the first ends.
+    boxes.clear();
     for (const std::uint32_t* p = b; p < e; ++p) {
       const std::uint32_t a0 = *p, a1 = f.next[a0];
-      const double ax0 = std::min(f.x[a0], f.x[a1]), ax1 = std::max(f.x[a0], f.x[a1]);
-      const double ay0 = std::min(f.y[a0], f.y[a1]), ay1 = std::max(f.y[a0], f.y[a1]);
-      for (const std::uint32_t* q = p + 1; q < e; ++q) {
-        const std::uint32_t b0 = *q, b1 = f.next[b0];
-        if (a1 == b0 || b1 == a0) continue;  // neighbours in a ring share their end point
-        const double ox = std::max(ax0, std::min(f.x[b0], f.x[b1])), oy = std::max(ay0, std::min(f.y[b0], f.y[b1]));
-        if (ox > std::min(ax1, std::max(f.x[b0], f.x[b1])) || oy > std::min(ay1, std::max(f.y[b0], f.y[b1]))) continue;
+      boxes.push_back({std::min(f.x[a0], f.x[a1]), std::max(f.x[a0], f.x[a1]), std::min(f.y[a0], f.y[a1]),
+                       std::max(f.y[a0], f.y[a1]), a0, a1});
+    }
+    const bool sorted = m > 8;
+    if (sorted) std::sort(boxes.begin(), boxes.end(), [](const EdgeBox& u, const EdgeBox& v) { return u.x0 < v.x0; });
+    for (std::size_t i = 0; i < m; ++i) {
+      const EdgeBox& a = boxes[i];
+      for (std::size_t j = i + 1; j < m; ++j) {
+        const EdgeBox& o = boxes[j];
+        if (o.x0 > a.x1) {
+          if (sorted) break;
+          continue;
+        }
+        if (a.x0 > o.x1 || o.y0 > a.y1 || a.y0 > o.y1) continue;
+        if (a.e1 == o.e0 || o.e1 == a.e0) continue;  // neighbours in a ring share their end point
+        const double ox = std::max(a.x0, o.x0), oy = std::max(a.y0, o.y0);
         // A pair of edges in several cells is tested in one: where their boxes' overlap starts.
         bool here = true;
         for (const GridFrame& g : chain) here = here && g.column(ox) == g.c && g.row(oy) == g.r;
         if (!here) continue;
+        const std::uint32_t a0 = a.e0, a1 = a.e1, b0 = o.e0, b1 = o.e1;
         const Meeting how = meeting(f.x[a0], f.y[a0], f.x[a1], f.y[a1], f.x[b0], f.y[b0], f.x[b1], f.y[b1]);
         if (how == Meeting::Apart) continue;
         if (!check.cuts || !noteCuts(how, a0, a1, b0, b1, check)) return false;
@@ -378,6 +393,12 @@ class EdgeGrid {
   const FlatRings& f;
   GridFrame top;
   std::vector<std::uint32_t> cellStart, cellEdges;
+  // An edge with its box, for checkCell.
+  struct EdgeBox {
+    double x0, x1, y0, y1;
+    std::uint32_t e0, e1;
+  };
+  mutable std::vector<EdgeBox> boxes;
   // Scratch space of bucket(), which a nested grid reuses once its cell's edges are sorted.
   mutable std::vector<std::array<std::uint16_t, 4>> spans;
   mutable std::vector<std::uint32_t> fill;
