@@ -52,9 +52,9 @@ GlComposite* readPolyFile(QString path) {
   return polygonMap(regions);
 }
 
-GlComposite* readPolyFile(const QString& path, PolygonFileStatus& status) {
+GlComposite* readPolyFile(const QString& path, PolygonFileStatus& status, QString* problem) {
   std::vector<NamedContours> regions;
-  status = readPolyRegionsStatus(path, regions);
+  status = readPolyRegionsStatus(path, regions, problem);
   return status == PolygonFileStatus::Read ? polygonMap(regions) : nullptr;
 }
 

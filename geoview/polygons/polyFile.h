@@ -35,8 +35,9 @@ Coord polyPointToMercator(float longitude, float latitude);
 // cannot be opened. A file without a single name line gives an empty composite.
 GlComposite* readPolyFile(QString path);
 
-// The same, refusing a file without a ring: the new composite when status is Read, null
-// otherwise, status telling why (Missing, Unopenable, NoRing).
-GlComposite* readPolyFile(const QString& path, PolygonFileStatus& status);
+// The same, refusing a file without a ring or beyond the reader's limits: the new composite when
+// status is Read, null otherwise, status telling why (Missing, Unopenable, NoRing, BeyondLimit;
+// for BeyondLimit, problem, when given, names the line and the limit).
+GlComposite* readPolyFile(const QString& path, PolygonFileStatus& status, QString* problem = nullptr);
 
 }  // namespace orv

@@ -32,13 +32,35 @@ inline const char* numberPiece(const char* p, const char* e, float& v, bool& num
     number = false;
     return t;
   }
-  number = !std::isinf(value) && std::fabs(value) <= std::numeric_limits<float>::max();
+  // An infinity fails the bound too (the piece starts with a digit: never a NaN).
+  number = std::fabs(value) <= std::numeric_limits<float>::max();
   v = static_cast<float>(value);
   return t;
 }
 
+// The usual point line, blanks, a number, blanks, a number and the terminator: true with its
+// numbers. False for anything else, which classify() then reads by the rules.
+inline bool twoNumberLine(const char* b, const char* e, float& lng, float& lat) {
+  const char* p = b;
+  while (p < e && isSeparator(*p)) ++p;
+  if (p == e) return false;
+  bool number = false;
+  float first = 0, second = 0;
+  const char* q = numberPiece(p, e, first, number);
+  if (!q || !number || q == e) return false;
+  while (q < e && isSeparator(*q)) ++q;
+  if (q == e) return false;
+  const char* r = numberPiece(q, e, second, number);
+  if (!r || !number || r != e) return false;
+  lng = first;
+  lat = second;
+  return true;
+}
+
 // Classifies [b, e) (terminator included); for a point line, lng and lat receive its numbers.
 LineKind classify(const char* b, const char* e, float& lng, float& lat) {
+  // Two numbers alone are a point by rule 4 whatever the rules before it say.
+  if (twoNumberLine(b, e, lng, lat)) return LineKind::Point;
   const std::size_t n = static_cast<std::size_t>(e - b);
   if (n == 0 || (n == 1 && b[0] == '\n') || (n == 2 && b[0] == '\r' && b[1] == '\n')) return LineKind::Ignored;
   if (detail::isUnsignedInteger(b, e)) return LineKind::RingHeader;
@@ -75,19 +97,25 @@ LineKind classify(const char* b, const char* e, float& lng, float& lat) {
 
 }  // namespace
 
-std::vector<NamedContours> parsePolyText(const char* text, std::size_t size) {
-  std::vector<NamedContours> regions;
+namespace {
+
+// The grammar over text; with limits, false at the first line beyond them (problem says which).
+bool parse(const char* text, std::size_t size, const PolyLimits* limits, std::vector<NamedContours>& regions,
+           QString& problem) {
+  regions.clear();
   bool named = false;
   std::string name;
   Contours rings;
   std::vector<bool> holes;  // one per ring of rings
+  // The points of the ring being read gather in one buffer that lives through the file; a closed
+  // ring takes a copy of exactly its size (one allocation a ring, none while it grows).
   Contour ring;
   bool ringIsHole = false;
   auto closeRing = [&] {
     if (!ring.empty()) {
-      rings.push_back(std::move(ring));
+      rings.emplace_back(ring.begin(), ring.end());
       holes.push_back(ringIsHole);
-      ring = Contour();
+      ring.clear();
     }
   };
   auto emitPolygon = [&] {
@@ -95,7 +123,17 @@ std::vector<NamedContours> parsePolyText(const char* text, std::size_t size) {
     rings = Contours();
     holes = std::vector<bool>();
   };
+  std::size_t line = 0, points = 0;
+  bool refused = false;
   detail::forEachLine(text, size, [&](const char* b, const char* e) {
+    ++line;
+    if (limits && std::size_t(e - b) > limits->lineBytes) {
+      if (std::size_t(e - b) - (e[-1] == '\n') > limits->lineBytes) {
+        problem = QStringLiteral("Line %1 is longer than %2 bytes.").arg(line).arg(limits->lineBytes);
+        refused = true;
+        return false;
+      }
+    }
     float lng = 0, lat = 0;
     switch (classify(b, e, lng, lat)) {
       case LineKind::Ignored:
@@ -109,6 +147,11 @@ std::vector<NamedContours> parsePolyText(const char* text, std::size_t size) {
         ringIsHole = true;
         break;
       case LineKind::Point:
+        if (limits && ++points > limits->points) {
+          problem = QStringLiteral("Line %1: the file holds more than %2 points.").arg(line).arg(limits->points);
+          refused = true;
+          return false;
+        }
         ring.push_back(Coord(lng, lat, 0.f));
         break;
       case LineKind::Name:
@@ -122,19 +165,43 @@ std::vector<NamedContours> parsePolyText(const char* text, std::size_t size) {
         named = true;
         break;
     }
+    return true;
   });
+  if (refused) {
+    regions.clear();
+    return false;
+  }
   if (named) {
     closeRing();
     emitPolygon();
   }
+  return true;
+}
+
+}  // namespace
+
+std::vector<NamedContours> parsePolyText(const char* text, std::size_t size) {
+  std::vector<NamedContours> regions;
+  QString unused;
+  parse(text, size, nullptr, regions, unused);
   return regions;
 }
 
-PolygonFileStatus readPolyRegionsStatus(const QString& path, std::vector<NamedContours>& regions) {
+bool parsePolyText(const char* text, std::size_t size, const PolyLimits& limits, std::vector<NamedContours>& regions,
+                   QString& problem) {
+  return parse(text, size, &limits, regions, problem);
+}
+
+
+PolygonFileStatus readPolyRegionsStatus(const QString& path, std::vector<NamedContours>& regions, QString* problem) {
   regions.clear();
   detail::FileBytes bytes;
   if (!bytes.open(path)) return unopenedFileStatus(path);
-  regions = parsePolyText(bytes.data(), bytes.size());
+  QString why;
+  if (!parsePolyText(bytes.data(), bytes.size(), PolyLimits(), regions, why)) {
+    if (problem) *problem = why;
+    return PolygonFileStatus::BeyondLimit;
+  }
   // A repeated name replaces the polygon before it, so only the last of each name counts.
   std::map<std::string, bool> hasRings;
   for (const NamedContours& r : regions) hasRings[r.name] = !r.contours.empty();  // rings are never empty
@@ -145,7 +212,8 @@ PolygonFileStatus readPolyRegionsStatus(const QString& path, std::vector<NamedCo
 
 bool readPolyRegions(const QString& path, std::vector<NamedContours>& regions) {
   const PolygonFileStatus status = readPolyRegionsStatus(path, regions);
-  return status != PolygonFileStatus::Missing && status != PolygonFileStatus::Unopenable;
+  return status != PolygonFileStatus::Missing && status != PolygonFileStatus::Unopenable &&
+         status != PolygonFileStatus::BeyondLimit;
 }
 
 }  // namespace orv

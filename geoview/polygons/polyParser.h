@@ -19,6 +19,13 @@
 // polygon. Coordinates are single precision,
 // numbers may use exponent notation, and a number too large for a float is not a number.
 // A line's content ends at its first NUL byte.
+//
+// Limits (PolyLimits), each refused with one sentence naming the line: a line's content (its line
+// feed left out) of at most 1,048,576 bytes, far beyond any real line, so that a file without
+// line feeds (another format, binary data) is not taken as one enormous name; and at most
+// 20,000,000 points in the file, about 240 MB as read and some 3 GB once filled and drawn. Rings
+// and polygons are bounded by the points (a ring holds at least one) and names by the line
+// length. A refused file gives no regions at all.
 
 #include <QString>
 #include <cstddef>
@@ -33,14 +40,26 @@ namespace orv {
 // (longitude, latitude, 0) in degrees, and each polygon has one hole flag per ring.
 std::vector<NamedContours> parsePolyText(const char* text, std::size_t size);
 
+struct PolyLimits {
+  std::size_t lineBytes = std::size_t(1) << 20;
+  std::size_t points = 20000000;
+};
+
+// parsePolyText within limits: true with the regions, or false with regions empty and problem
+// one sentence naming the line ("Line 3 is longer than 1048576 bytes.").
+bool parsePolyText(const char* text, std::size_t size, const PolyLimits& limits, std::vector<NamedContours>& regions,
+                   QString& problem);
+
 // The same for a file or a Qt resource path, with what came of it: Read when some polygon has a
 // ring (a repeated name counting with its last rings, as the map and the simplifier keep them),
 // NoRing when the file opens but none has (regions may still hold polygons without rings),
-// Missing or Unopenable when it cannot be opened (regions left empty).
-PolygonFileStatus readPolyRegionsStatus(const QString& path, std::vector<NamedContours>& regions);
+// Missing or Unopenable when it cannot be opened, BeyondLimit when it breaks one of the limits
+// above (regions left empty then, and problem, when given, says which limit and on what line).
+PolygonFileStatus readPolyRegionsStatus(const QString& path, std::vector<NamedContours>& regions,
+                                        QString* problem = nullptr);
 
 // readPolyRegionsStatus without the status: false (and regions left empty) when the file cannot
-// be opened.
+// be opened or breaks a limit.
 bool readPolyRegions(const QString& path, std::vector<NamedContours>& regions);
 
 }  // namespace orv

@@ -14,6 +14,8 @@ QString polygonFileProblem(PolygonFileStatus status) {
       return QStringLiteral("The file cannot be opened.");
     case PolygonFileStatus::NoRing:
       return QStringLiteral("The file holds no polygon ring.");
+    case PolygonFileStatus::BeyondLimit:
+      return QStringLiteral("The file is beyond what the reader takes.");
   }
   return QString();
 }

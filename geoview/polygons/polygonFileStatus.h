@@ -10,10 +10,11 @@ enum class PolygonFileStatus {
   Missing,     // nothing exists at the path
   Unopenable,  // something exists there but cannot be opened for reading (a folder, no permission)
   NoRing,      // the file opens but holds no ring with points (empty, text, another format)
+  BeyondLimit, // the file breaks a limit of its reader (the reader's problem text says which)
 };
 
 // One sentence for the user: "The file does not exist.", "The file cannot be opened.",
-// "The file holds no polygon ring."; empty for Read.
+// "The file holds no polygon ring.", "The file is beyond what the reader takes."; empty for Read.
 QString polygonFileProblem(PolygonFileStatus status);
 
 // Missing or Unopenable for a path that could not be opened, as the file system tells.

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 
 #include <fast_float/fast_float.h>
 
@@ -48,7 +49,8 @@ inline void trim(const char*& b, const char*& e) {
 
 // Calls f(begin, end) for every line of the text; a line ends after its line feed (kept), the
 // last one may have none. When the text holds NUL bytes, a line's content ends at its first NUL
-// (the bytes after it, up to the line feed, are dropped together with the line feed).
+// (the bytes after it, up to the line feed, are dropped together with the line feed). An f that
+// returns bool stops the lines with false.
 template <typename F>
 void forEachLine(const char* text, std::size_t size, F&& f) {
   const char* p = text;
@@ -61,7 +63,11 @@ void forEachLine(const char* text, std::size_t size, F&& f) {
     if (hasNul) {
       if (const void* nul = std::memchr(p, '\0', static_cast<std::size_t>(next - p))) lineEnd = static_cast<const char*>(nul);
     }
-    f(p, lineEnd);
+    if constexpr (std::is_same_v<decltype(f(p, lineEnd)), bool>) {
+      if (!f(p, lineEnd)) return;
+    } else {
+      f(p, lineEnd);
+    }
     p = next;
   }
 }

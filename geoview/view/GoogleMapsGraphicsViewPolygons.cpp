@@ -26,8 +26,9 @@ enum class Source { DefaultMap, CsvFile, PolyFile };
 GlComposite* readMap(Source source, const QString& path, QString& reason) {
   if (source == Source::DefaultMap) return readCsvFile(path);
   PolygonFileStatus status = PolygonFileStatus::Read;
-  GlComposite* map = source == Source::PolyFile ? readPolyFile(path, status) : readCsvFile(path, status);
-  reason = polygonFileProblem(status);
+  QString limit;
+  GlComposite* map = source == Source::PolyFile ? readPolyFile(path, status, &limit) : readCsvFile(path, status);
+  reason = limit.isEmpty() ? polygonFileProblem(status) : limit;
   return map;
 }
 

@@ -27,6 +27,9 @@ class PolyParserTest : public QObject {
   void realFileTwins();
   void unopenable();
   void resourcePath();
+  void limits_data();
+  void limits();
+  void lineLimitOfAFile();
 };
 
 void PolyParserTest::fixtures_data() {
@@ -202,6 +205,60 @@ void PolyParserTest::resourcePath() {
   std::vector<orv::NamedContours> regions;
   QVERIFY(orv::readPolyRegions(":/fixtures/standard.poly", regions));
   QCOMPARE(describe(regions), QString("sample\\n: 4 3"));
+}
+
+void PolyParserTest::limits_data() {
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<int>("lineBytes");
+  QTest::addColumn<int>("points");
+  QTest::addColumn<QString>("problem");  // empty: read
+  const QByteArray file("region\n1\n1.5 2.5\n3.5 4.5\n5.5 6.5\nEND\nEND\n");
+  QTest::newRow("within both") << file << 9 << 3 << "";
+  QTest::newRow("a line beyond the length") << file << 6 << 3 << "Line 3 is longer than 6 bytes.";
+  // The line feed and a last line without one are measured alike.
+  QTest::newRow("length without the line feed") << QByteArray("1 2\nabcdef\nabcdefg") << 6 << 9
+                                                << "Line 3 is longer than 6 bytes.";
+  QTest::newRow("crlf counts its carriage return") << QByteArray("name\r\n1 2\r\n") << 4 << 9
+                                                   << "Line 1 is longer than 4 bytes.";
+  QTest::newRow("points beyond the count") << file << 9 << 2 << "Line 5: the file holds more than 2 points.";
+  // Points of every ring and polygon count together.
+  QTest::newRow("points of several polygons") << QByteArray("a\n1\n1 1\n2 2\nb\n1\n3 3\n") << 9 << 2
+                                              << "Line 7: the file holds more than 2 points.";
+}
+
+void PolyParserTest::limits() {
+  QFETCH(QByteArray, text);
+  QFETCH(int, lineBytes);
+  QFETCH(int, points);
+  QFETCH(QString, problem);
+  orv::PolyLimits limits;
+  limits.lineBytes = std::size_t(lineBytes);
+  limits.points = std::size_t(points);
+  std::vector<orv::NamedContours> regions;
+  QString why;
+  const bool read = orv::parsePolyText(text.constData(), std::size_t(text.size()), limits, regions, why);
+  QCOMPARE(why, problem);
+  QCOMPARE(read, problem.isEmpty());
+  if (read)
+    QCOMPARE(describe(regions), describe(orv::parsePolyText(text.constData(), std::size_t(text.size()))));
+  else
+    QVERIFY(regions.empty());  // nothing half-read
+}
+
+void PolyParserTest::lineLimitOfAFile() {
+  // Bytes without a line feed (another format) are refused under the default limit, whatever
+  // came before them.
+  QTemporaryDir dir;
+  const QString path = dir.filePath("blob.poly");
+  QVERIFY(polytest::writeAll(path, "region\n1\n1 2\n3 4\n5 6\n" + QByteArray((1 << 20) + 1, 'x')));
+  std::vector<orv::NamedContours> regions;
+  QString problem;
+  QCOMPARE(orv::readPolyRegionsStatus(path, regions, &problem), orv::PolygonFileStatus::BeyondLimit);
+  QCOMPARE(problem, QString("Line 6 is longer than 1048576 bytes."));
+  QVERIFY(regions.empty());
+  QVERIFY(!orv::readPolyRegions(path, regions));
+  QVERIFY(polytest::writeAll(path, "region\n1\n1 2\n3 4\n5 6\n" + QByteArray(1 << 20, 'x')));
+  QCOMPARE(orv::readPolyRegionsStatus(path, regions, &problem), orv::PolygonFileStatus::Read);
 }
 
 QTEST_APPLESS_MAIN(PolyParserTest)
