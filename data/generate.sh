@@ -12,6 +12,7 @@ fi
 
 mkdir -p geoview/resources data/samples
 node data/make-world-map.js geoview/resources/MAPAGR4.txt
+node data/make-world-countries.js geoview/resources/world-countries.geojson
 node data/make-planisphere.js geoview/resources/planisphere.jpg
 node data/make-help-icon.js geoview/resources/help-contents.png
 node data/make-samples.js data/samples

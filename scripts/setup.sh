@@ -10,6 +10,7 @@ packages=(
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   xvfb xauth fonts-dejavu-core
   libfast-float-dev      # the number parser of the polygon readers
+  libsimdjson-dev        # the JSON parser of the GeoJSON polygon reader
   python3-mapbox-earcut  # the ear-clipping anchor of the polygon benchmark
   libgeonames-dev
   dpkg-dev file help2man desktop-file-utils shared-mime-info
