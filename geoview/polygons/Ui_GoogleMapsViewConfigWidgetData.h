@@ -54,6 +54,7 @@ class Ui_GoogleMapsViewConfigWidgetData {
   QFormLayout* edgeForm;
   QDoubleSpinBox* edgeWidthSB;
   QSpinBox* edgeOpacitySB;
+  QComboBox* edgeModeCB;
 
   void setupUi(QWidget* form) {
     if (form->objectName().isEmpty()) form->setObjectName(QStringLiteral("GoogleMapsViewConfigWidgetData"));
@@ -208,6 +209,12 @@ class Ui_GoogleMapsViewConfigWidgetData {
     edgeOpacitySB->setValue(100);
     edgeForm->addRow(QString(), edgeWidthSB);
     edgeForm->addRow(QString(), edgeOpacitySB);
+    // Items in the order of EdgeMode: straight, great circle, shortest straight.
+    edgeModeCB = new QComboBox(form);
+    edgeModeCB->setObjectName(QStringLiteral("edgeModeCB"));
+    edgeModeCB->addItems({QString(), QString(), QString()});
+    edgeModeCB->setCurrentIndex(1);
+    edgeForm->addRow(QString(), edgeModeCB);
     verticalLayout_2->addLayout(edgeForm);
 
     verticalLayout_2->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
@@ -253,6 +260,10 @@ class Ui_GoogleMapsViewConfigWidgetData {
     if (auto* l = qobject_cast<QLabel*>(edgeForm->labelForField(edgeOpacitySB))) l->setText(tr("Edge opacity :"));
     edgeWidthSB->setSuffix(tr(" px"));
     edgeOpacitySB->setSuffix(tr(" %"));
+    if (auto* l = qobject_cast<QLabel*>(edgeForm->labelForField(edgeModeCB))) l->setText(tr("Edges :"));
+    edgeModeCB->setItemText(0, tr("Straight"));
+    edgeModeCB->setItemText(1, tr("Great circle"));
+    edgeModeCB->setItemText(2, tr("Shortest straight"));
   }
 
  private:

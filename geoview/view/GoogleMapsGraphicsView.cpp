@@ -15,6 +15,7 @@
 #include "geoview/geolocation/AddressSelectionDialog.h"
 #include "geoview/geolocation/coordinateProperties.h"
 #include "geoview/geolocation/ProgressWidgetGraphicsProxy.h"
+#include "geoview/edges/EdgePaths.h"
 #include "geoview/mappage/GoogleMaps.h"
 #include "geoview/projection/planisphere.h"
 #include "geoview/projection/webMapViewBox.h"
@@ -101,7 +102,7 @@ struct GoogleMapsGraphicsView::RunLifeline {
 
 GoogleMapsGraphicsView::GoogleMapsGraphicsView(GoogleMapsView* v, QGraphicsScene* graphicsScene, QWidget* parent)
     : QGraphicsView(graphicsScene, parent), view(v), globeCameraBackup(nullptr, true),
-      geographicEdits(std::make_unique<GeographicEdits>(this)), graphWatch(std::make_unique<GraphWatch>(this)) {
+      geographicEdits(std::make_unique<GeographicEdits>(this)), edgePaths(std::make_unique<EdgePaths>()), graphWatch(std::make_unique<GraphWatch>(this)) {
   if (!scene()) setScene(new QGraphicsScene());
   QGraphicsScene* items = scene();
 
@@ -227,6 +228,7 @@ void GoogleMapsGraphicsView::setGraph(Graph* g) {
     if (!geoLayout) input->setProperty("viewLayout", geoLayout = new LayoutProperty(g, std::string(), true));
     if (!geoSizes) input->setProperty("viewSize", geoSizes = new SizeProperty(g));
     if (!geoShape) input->setProperty("viewShape", geoShape = new IntegerProperty(g));
+    edgePaths->setMode(edgePaths->mode(), edgePaths->onGlobe(), input);
   }
   watchGraph();
   scene()->update(QRectF());
@@ -342,12 +344,16 @@ void GoogleMapsGraphicsView::fitCameraToWebMap() {
   const BoundingBox box = webMapViewBox(googleMaps, width(), height());
   GlSceneZoomAndPan fit(glMainWidget->getScene(), box, "Main", 1, true, fitVelocity);
   fit.zoomAndPanAnimationStep(1);
+  followEdgePaths();
 }
 
 void GoogleMapsGraphicsView::paintEvent(QPaintEvent* event) {
   Observable::holdObservers();
   if (graph && !geocodingActive) {
-    if (googleMaps->isVisible()) fitCameraToWebMap();
+    if (googleMaps->isVisible())
+      fitCameraToWebMap();
+    else
+      followEdgePaths();
     GlScene* glScene = glMainWidget->getScene();
     glWidgetItem->setRedrawNeeded(true);
     glScene->setBackgroundColor(transparentWhite);

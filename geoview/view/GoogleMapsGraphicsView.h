@@ -29,6 +29,7 @@ class ProgressWidgetGraphicsProxy;
 
 namespace orv {
 
+class EdgePaths;
 class Graph;
 struct DrawnPositions;
 class GeographicEdits;
@@ -87,6 +88,8 @@ class GoogleMapsGraphicsView : public QGraphicsView {
   LayoutProperty* getGeoLayout() const { return geoLayout; }
   SizeProperty* getGeoSizes() const { return geoSizes; }
   IntegerProperty* getGeoShape() const { return geoShape; }
+  // How the edges are drawn (the mode is the view's; see EdgePaths).
+  EdgePaths& getEdgePaths() const { return *edgePaths; }
   bool isGeocodingActive() const { return geocodingActive; }
   ProgressWidgetGraphicsProxy* getProgressProxy() const { return progressProxy; }
   AddressSelectionDialog* getAddressDialog() const { return addressDialog; }
@@ -151,6 +154,7 @@ class GoogleMapsGraphicsView : public QGraphicsView {
   // table only (geocoded without storing them).
   std::string latitudeProperty, longitudeProperty;
   std::unique_ptr<GeographicEdits> geographicEdits;
+  std::unique_ptr<EdgePaths> edgePaths;
   // Held while the scene view writes the layout itself.
   struct LayingOut {
     explicit LayingOut(GoogleMapsGraphicsView* v) : view(v) { ++view->layingOut; }
@@ -170,6 +174,9 @@ class GoogleMapsGraphicsView : public QGraphicsView {
 
   // Fits the "Main" camera, in one step, to the part of the Mercator plane the page shows.
   void fitCameraToWebMap();
+  // Gives the edge paths the view type, the camera's zoom level and, over the web map, the
+  // copies of the world it shows.
+  void followEdgePaths();
   // The graph's shared property of a role; null when the graph has a property of that name of
   // another type.
   template <typename P>

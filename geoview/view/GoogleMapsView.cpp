@@ -14,6 +14,7 @@
 
 #include "geoview/geolocation/GeolocalisationConfigWidget.h"
 #include "geoview/geolocation/coordinateProperties.h"
+#include "geoview/edges/EdgePaths.h"
 #include "geoview/mappage/GoogleMaps.h"
 #include "geoview/polygons/GoogleMapsViewConfigWidget.h"
 #include "geoview/style/Legend.h"
@@ -248,6 +249,7 @@ DataSet GoogleMapsView::state() const {
     saved.set("cameras", googleMapsGraphicsView->getGlMainWidget()->getScene()->getXMLOnlyForCameras());
   saved.set("labelBy", labelProperty);
   if (googleMapsGraphicsView) saved.set("antialiasing", googleMapsGraphicsView->getGlMainWidget()->isAntialiased());
+  if (googleMapsGraphicsView) saved.set("edgeMode", edgeModeName(googleMapsGraphicsView->getEdgePaths().mode()).toStdString());
   return saved;
 }
 
@@ -312,6 +314,7 @@ void GoogleMapsView::setState(const DataSet& saved) {
     if (QGraphicsProxyWidget* proxy = googleMapsGraphicsView->getViewTypeComboBox()->graphicsProxyWidget())
       proxy->setVisible(controls);
 
+  chooseEdgeMode(saved);
   applyDrawingOptions();
   chooseLabels(saved);
   // A state without the key (saved before it existed) leaves the drawing as it is: plain at first.
@@ -348,6 +351,7 @@ void GoogleMapsView::chooseLabels(const DataSet& saved) {
 
 void GoogleMapsView::applyDrawingOptions() {
   if (!googleMapsGraphicsView || !googleMapsViewConfigWidget) return;
+  applyEdgeMode();
   GlGraphComposite* composite = googleMapsGraphicsView->getGlMainWidget()->getScene()->getGlGraphComposite();
   if (!composite) return;
   GlGraphRenderingParameters p = composite->getRenderingParameters();

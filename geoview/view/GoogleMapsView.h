@@ -91,6 +91,11 @@ class GoogleMapsView : public View {
   void updateSharedProperties();
   // Gives the graph's renderer the options panel's node drawing scale and edge style.
   void applyDrawingOptions();
+  // The edge mode of a state: its "edgeMode" key, else "straight" for a state saved before the
+  // key existed (one with "configurationWidget"), else the mode shown (a new view: great circle).
+  // Shown in the options panel; applyEdgeMode() then draws with the panel's mode.
+  void chooseEdgeMode(const orv::DataSet& saved);
+  void applyEdgeMode();
   void currentInteractorChanged(orv::Interactor* interactor) override;
   void mapToPolygon();
   void centerView() override;

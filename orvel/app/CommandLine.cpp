@@ -68,6 +68,11 @@ ParseStatus parseCommandLine(const QStringList& args, CommandLineOptions& option
   const QCommandLineOption labelBy(QStringLiteral("label-by"), QStringLiteral("Label the nodes with this node property."),
                                    QStringLiteral("NAME"));
   for (const QCommandLineOption& o : {latitude, longitude, address, withControls, labelBy}) parser.addOption(o);
+  const QCommandLineOption edges(QStringLiteral("edges"),
+                                 QStringLiteral("Draw the edges straight, along great circles (great-circle) or "
+                                                "straight the shorter way across the 180th meridian (shortest)."),
+                                 QStringLiteral("MODE"));
+  parser.addOption(edges);
   mapprovider::Settings::addCommandLineOptions(parser);
   parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A GraphML file, a CSV nodes table or a project."));
   parser.addPositionalArgument(QStringLiteral("EDGES"), QStringLiteral("The edges table of a CSV nodes table."),
@@ -96,6 +101,15 @@ ParseStatus parseCommandLine(const QStringList& args, CommandLineOptions& option
   options.address = parser.value(address);
   options.withControls = parser.isSet(withControls);
   options.labelBy = parser.value(labelBy);
+  if (parser.isSet(edges)) {
+    const QString mode = parser.value(edges).trimmed().toLower();
+    if (mode != QLatin1String("straight") && mode != QLatin1String("great-circle") && mode != QLatin1String("shortest")) {
+      message = QStringLiteral("Invalid value for --edges: \"%1\" (expected straight, great-circle or shortest)")
+                    .arg(parser.value(edges));
+      return ParseStatus::Error;
+    }
+    options.edges = mode;
+  }
   if (parser.isSet(latitude) != parser.isSet(longitude)) {
     message = QStringLiteral("--latitude and --longitude go together: give both property names");
     return ParseStatus::Error;
@@ -136,7 +150,7 @@ ParseStatus parseCommandLine(const QStringList& args, CommandLineOptions& option
     return ParseStatus::Error;
   }
   if (options.screenshot.isEmpty()) {
-    for (const char* name : {"size", "wait-ms", "latitude", "longitude", "address", "with-controls", "label-by"})
+    for (const char* name : {"size", "wait-ms", "latitude", "longitude", "address", "with-controls", "label-by", "edges"})
       if (parser.isSet(QString::fromLatin1(name))) {
         message = QStringLiteral("--%1 is an option of --screenshot").arg(QLatin1String(name));
         return ParseStatus::Error;

@@ -101,6 +101,7 @@ DataSet pictureState(const CommandLineOptions& options, const DataSet* saved) {
   }
   state.set("controlsVisible", options.withControls);
   if (!options.labelBy.isEmpty()) state.set("labelBy", options.labelBy.toStdString());
+  if (!options.edges.isEmpty()) state.set("edgeMode", options.edges.toStdString());
   return state;
 }
 

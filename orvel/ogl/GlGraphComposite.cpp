@@ -82,6 +82,20 @@ BoundingBox GlGraphComposite::getBoundingBox() {
 }
 
 void GlGraphComposite::draw(float lod, Camera* camera) {
+  // A map repeating the world shows the graph on every copy: each is drawn through the camera
+  // moved the other way, so that culling and labels follow the copy as the lines do.
+  if (camera && !inputData.getWorldCopies().empty() && !drawingCopy) {
+    drawingCopy = true;
+    for (float dx : inputData.getWorldCopies()) {
+      Camera moved(*camera);
+      moved.move(Coord(-dx, 0.f, 0.f));
+      moved.initGl();
+      draw(lod, &moved);
+    }
+    camera->initGl();
+    drawingCopy = false;
+    return;
+  }
   GlComposite::draw(lod, camera);
   labelled.clear();
   GlVertexArrayManager* m = inputData.getGlVertexArrayManager();

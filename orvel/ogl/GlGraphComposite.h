@@ -60,6 +60,7 @@ class GlGraphComposite : public GlComposite {
   // The pixels of a node of size 1 (times the eye distance in perspective).
   float nodePixelScale(const Camera& camera) const;
 
+  bool drawingCopy = false;  // while draw() shows one of the input data's world copies
   GlGraphInputData inputData;
   GlGraphRenderingParameters parameters;
   GlGraphPicker picker;

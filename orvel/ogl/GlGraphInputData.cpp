@@ -180,4 +180,22 @@ void GlGraphInputData::treatEvent(const Event& e) {
   }
 }
 
+void GlGraphInputData::setEdgePath(EdgePath path) {
+  edgePath = std::move(path);
+  edgePathsChanged();
+}
+
+void GlGraphInputData::edgePathsChanged() {
+  if (manager) manager->edgePathsChanged();
+}
+
+void GlGraphInputData::setWorldCopies(std::vector<float> xOffsets) {
+  worldCopies = std::move(xOffsets);
+}
+
+const std::vector<float>& GlGraphInputData::drawnOffsets() const {
+  static const std::vector<float> once{0.f};
+  return worldCopies.empty() ? once : worldCopies;
+}
+
 }  // namespace orv

@@ -9,10 +9,13 @@
 // property just created gets the drawing defaults). The input data listens to the properties
 // in use and to the graph, and tells its vertex array manager what changed.
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "orvel/core/Elements.h"
 #include "orvel/core/Observable.h"
+#include "orvel/core/Vector.h"
 
 namespace orv {
 
@@ -70,6 +73,26 @@ class GlGraphInputData : public Observer {
   bool isNodeHidden(unsigned id) const { return id < hiddenNodes.size() && hiddenNodes[id]; }
   bool hasHiddenNodes() const { return anyHidden; }
 
+  // Edges drawn along paths of the caller's making (great circles over a map, arcs over a
+  // globe): given an edge's ends and bends in layout coordinates, the function fills pieces,
+  // each a polyline of two points or more, and returns true; false draws that edge as it is
+  // drawn without a function (segments through its bends, or the curve of its shape). The
+  // layout is only read. Setting a function, or edgePathsChanged() when the function's answers
+  // change, draws every edge again at the next update.
+  using EdgePath = std::function<bool(edge e, const Coord& source, const std::vector<Coord>& bends, const Coord& target,
+                                      std::vector<std::vector<Coord>>& pieces)>;
+  void setEdgePath(EdgePath path);
+  const EdgePath& getEdgePath() const { return edgePath; }
+  void edgePathsChanged();
+
+  // Copies of the whole drawing translated along x by each offset (world units), as a map that
+  // repeats the world shows them: nodes and edges are drawn and picked once per offset. Empty
+  // (the default) means once, untranslated.
+  void setWorldCopies(std::vector<float> xOffsets);
+  const std::vector<float>& getWorldCopies() const { return worldCopies; }
+  // The offsets to draw at: the copies, or the single offset 0 without them.
+  const std::vector<float>& drawnOffsets() const;
+
   void treatEvent(const Event& e) override;
 
  private:
@@ -81,6 +104,8 @@ class GlGraphInputData : public Observer {
   GlVertexArrayManager* manager;
   std::vector<bool> hiddenNodes;
   bool anyHidden = false;
+  EdgePath edgePath;
+  std::vector<float> worldCopies;
 };
 
 }  // namespace orv

@@ -5,6 +5,7 @@
 
 #include "orvel/core/Graph.h"
 #include "orvel/ogl/Camera.h"
+#include "orvel/ogl/GlGraphInputData.h"
 #include "orvel/ogl/GlVertexArrayManager.h"
 #include "orvel/ogl/SelectedEntity.h"
 
@@ -77,36 +78,43 @@ void GlGraphPicker::rebuild(const Camera& cam) {
   };
   const double ppu = (nodePixels > 0 ? double(nodePixels) : cam.pixelsPerUnit()) * (perspective ? cam.eyeDistance() : 1.0);
   const float margin = 4.f;
+  // Every copy of the drawing is picked where it is drawn.
+  const std::vector<float>& offsets = manager->getInputData()->drawnOffsets();
+  keyOffsets = offsets;
   std::vector<detail::LooseGrid::Box> boxes;
   boxes.reserve(nv.size());
-  for (std::uint32_t i = 0; i < nv.size(); ++i) {
-    const NodeVertex& v = nv[i];
-    if (v.w <= 0 && v.h <= 0) continue;
-    float sx, sy, sz, sw;
-    if (!project(v.x, v.y, v.z, sx, sy, sz, sw)) continue;
-    const float scale = float(perspective ? ppu / sw : ppu);
-    // Tiny glyphs stay pickable: at least a few pixels around their centre.
-    const float hw = std::max(v.w * scale * 0.5f, 2.f) + 1.f, hh = std::max(v.h * scale * 0.5f, 2.f) + 1.f;
-    if (sx + hw < -margin || sy + hh < -margin || sx - hw > w + margin || sy - hh > h + margin) continue;
-    nodes.push_back({sx, sy, hw, hh, sz, i});
-    boxes.push_back({sx - hw, sy - hh, sx + hw, sy + hh});
+  for (float dx : offsets) {
+    for (std::uint32_t i = 0; i < nv.size(); ++i) {
+      const NodeVertex& v = nv[i];
+      if (v.w <= 0 && v.h <= 0) continue;
+      float sx, sy, sz, sw;
+      if (!project(v.x + dx, v.y, v.z, sx, sy, sz, sw)) continue;
+      const float scale = float(perspective ? ppu / sw : ppu);
+      // Tiny glyphs stay pickable: at least a few pixels around their centre.
+      const float hw = std::max(v.w * scale * 0.5f, 2.f) + 1.f, hh = std::max(v.h * scale * 0.5f, 2.f) + 1.f;
+      if (sx + hw < -margin || sy + hh < -margin || sx - hw > w + margin || sy - hh > h + margin) continue;
+      nodes.push_back({sx, sy, hw, hh, sz, i});
+      boxes.push_back({sx - hw, sy - hh, sx + hw, sy + hh});
+    }
   }
   nodeGrid.build(vp[2], vp[3], boxes);
   boxes.clear();
   const auto& first = manager->edgeFirstVertex();
   const auto& count = manager->edgeVertexCount();
-  for (std::uint32_t e = 0; e < first.size(); ++e)
-    for (unsigned k = first[e]; k + 1 < first[e] + count[e]; k += 2) {
-      const EdgeVertex &a = ev[k], &b = ev[k + 1];
-      Segment s;
-      float wa, wb;
-      if (!project(a.x, a.y, a.z, s.x0, s.y0, s.z0, wa) || !project(b.x, b.y, b.z, s.x1, s.y1, s.z1, wb)) continue;
-      const float x0 = std::min(s.x0, s.x1), x1 = std::max(s.x0, s.x1), y0 = std::min(s.y0, s.y1), y1 = std::max(s.y0, s.y1);
-      if (x1 < -margin || y1 < -margin || x0 > w + margin || y0 > h + margin) continue;
-      s.edge = e;
-      segments.push_back(s);
-      boxes.push_back({x0, y0, x1, y1});
-    }
+  for (float dx : offsets) {
+    for (std::uint32_t e = 0; e < first.size(); ++e)
+      for (unsigned k = first[e]; k + 1 < first[e] + count[e]; k += 2) {
+        const EdgeVertex &a = ev[k], &b = ev[k + 1];
+        Segment s;
+        float wa, wb;
+        if (!project(a.x + dx, a.y, a.z, s.x0, s.y0, s.z0, wa) || !project(b.x + dx, b.y, b.z, s.x1, s.y1, s.z1, wb)) continue;
+        const float x0 = std::min(s.x0, s.x1), x1 = std::max(s.x0, s.x1), y0 = std::min(s.y0, s.y1), y1 = std::max(s.y0, s.y1);
+        if (x1 < -margin || y1 < -margin || x0 > w + margin || y0 > h + margin) continue;
+        s.edge = e;
+        segments.push_back(s);
+        boxes.push_back({x0, y0, x1, y1});
+      }
+  }
   segmentGrid.build(vp[2], vp[3], boxes);
   keyMatrix = m;
   keyViewport = vp;
@@ -118,7 +126,7 @@ bool GlGraphPicker::pick(float x, float y, const Camera& cam, float maxDepth, Gr
   if (!graph) return false;
   manager->update();
   if (!valid || keyVersion != manager->geometryVersion() || keyViewport != cam.getViewport() ||
-      keyMatrix != cam.transformMatrix())
+      keyMatrix != cam.transformMatrix() || keyOffsets != manager->getInputData()->drawnOffsets())
     rebuild(cam);
   // The grid is kept relative to the viewport's origin.
   x -= float(keyViewport[0]);

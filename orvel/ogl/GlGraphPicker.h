@@ -93,6 +93,7 @@ class GlGraphPicker {
   Mat4 keyMatrix;
   std::array<int, 4> keyViewport{};
   quint64 keyVersion = 0;
+  std::vector<float> keyOffsets;  // the world copies picked
   bool perspective = false;
   float nodePixels = 0.f;
 

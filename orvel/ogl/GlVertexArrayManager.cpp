@@ -1,6 +1,7 @@
 #include "orvel/ogl/GlVertexArrayManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "orvel/core/BooleanProperty.h"
@@ -182,20 +183,64 @@ void GlVertexArrayManager::fillNode(unsigned id) {
   v.borderWidth = input->getElementBorderWidth() ? float(std::max(0.0, input->getElementBorderWidth()->getNodeValue(n))) : 0.f;
 }
 
-unsigned GlVertexArrayManager::edgeVertexNeed(unsigned id) const {
+bool GlVertexArrayManager::pathVertices(unsigned id, std::vector<Coord>& out) const {
+  const GlGraphInputData::EdgePath& path = input->getEdgePath();
+  if (!path) return false;
   Graph* g = input->getGraph();
   const edge e(id);
+  LayoutProperty* layout = input->getElementLayout();
+  static const std::vector<Coord> noBends;
+  const Coord origin(0.f, 0.f, 0.f);
+  std::vector<std::vector<Coord>> pieces;
+  if (!path(e, layout ? layout->getNodeValue(g->source(e)) : origin, layout ? layout->getEdgeValue(e) : noBends,
+            layout ? layout->getNodeValue(g->target(e)) : origin, pieces))
+    return false;
+  out.clear();
+  for (const auto& piece : pieces)
+    for (std::size_t i = 0; i + 1 < piece.size(); ++i) {
+      out.push_back(piece[i]);
+      out.push_back(piece[i + 1]);
+    }
+  return true;
+}
+
+unsigned GlVertexArrayManager::edgeVertexNeed(unsigned id) {
+  Graph* g = input->getGraph();
+  const edge e(id);
+  scratchEdge = UINT_MAX;
   if (!g || !g->isElement(e)) return 0;
   if (input->hasHiddenNodes() && (input->isNodeHidden(g->source(e).id) || input->isNodeHidden(g->target(e).id))) return 0;
+  if (pathVertices(id, pathScratch)) {
+    scratchEdge = id;
+    return unsigned(pathScratch.size());
+  }
   const std::size_t bends = input->getElementLayout() ? input->getElementLayout()->getEdgeValue(e).size() : 0;
   const int shape = input->getElementShape() ? input->getElementShape()->getEdgeValue(e) : 0;
   if (shape == bsplineShape && bends > 0) return 2 * curveSegments;
   return unsigned(2 * (bends + 1));
 }
 
+void GlVertexArrayManager::fillEdgeVertices(unsigned id, const Coord* positions) {
+  const edge e(id);
+  const bool selected = input->getElementSelected() && input->getElementSelected()->getEdgeValue(e);
+  const Color c = selected ? selectionColor
+                           : (input->getElementColor() ? input->getElementColor()->getEdgeValue(e) : Color(180, 180, 180));
+  EdgeVertex* out = &edges[edgeFirst[id]];
+  for (unsigned k = 0; k < edgeCount[id]; ++k, ++out) {
+    out->x = positions[k][0];
+    out->y = positions[k][1];
+    out->z = positions[k][2];
+    putColor(out->color, c);
+  }
+}
+
 void GlVertexArrayManager::fillEdge(unsigned id) {
   const unsigned count = edgeCount[id];
   if (count == 0) return;
+  if (pathVertices(id, pathScratch)) {
+    if (pathScratch.size() == count) fillEdgeVertices(id, pathScratch.data());
+    return;
+  }
   Graph* g = input->getGraph();
   const edge e(id);
   LayoutProperty* layout = input->getElementLayout();
@@ -246,13 +291,28 @@ void GlVertexArrayManager::rebuildEdges() {
   edgeCount.assign(top, 0);
   edgeFlags.assign(top, 0);
   std::size_t total = 0;
+  // Paths are asked for once: their vertices are kept from the count to the fill.
+  std::vector<Coord> paths;
+  std::vector<std::uint8_t> byPath(top, 0);
   for (unsigned i = 0; i < top; ++i) {
     edgeFirst[i] = unsigned(total);
     edgeCount[i] = edgeVertexNeed(i);
+    if (edgeCount[i] > 0 && scratchEdge == i) {
+      byPath[i] = 1;
+      paths.insert(paths.end(), pathScratch.begin(), pathScratch.end());
+    }
     total += edgeCount[i];
   }
   edges.assign(total, EdgeVertex{});
-  for (unsigned i = 0; i < top; ++i) fillEdge(i);
+  std::size_t next = 0;
+  for (unsigned i = 0; i < top; ++i) {
+    if (byPath[i]) {
+      fillEdgeVertices(i, paths.data() + next);
+      next += edgeCount[i];
+    } else {
+      fillEdge(i);
+    }
+  }
   edgeUploadAll = true;
 }
 
@@ -286,7 +346,10 @@ void GlVertexArrayManager::update() {
           allEdges = true;  // the run changes length: lay the whole array out again
           break;
         }
-        fillEdge(id);
+        if (scratchEdge == id)
+          fillEdgeVertices(id, pathScratch.data());
+        else
+          fillEdge(id);
         edgeLo = std::min<std::size_t>(edgeLo, edgeFirst[id]);
         edgeHi = std::max<std::size_t>(edgeHi, edgeFirst[id] + edgeCount[id]);
       }

@@ -7,6 +7,7 @@
 
 #include <QtGlobal>
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +43,8 @@ class GlVertexArrayManager {
 
   // Change reports (the input data calls these).
   void structureChanged() { computeAll = true; }
+  // The input data's edge path function changed, or its answers did: every edge is drawn again.
+  void edgePathsChanged() { allEdges = true; }
   void roleChanged(GlGraphInputData::Role role);
   void nodeChanged(GlGraphInputData::Role role, unsigned id);
   void edgeChanged(GlGraphInputData::Role role, unsigned id);
@@ -59,6 +62,8 @@ class GlVertexArrayManager {
   // Node ids with a non-empty label; the version grows whenever the list or a text changes.
   const std::vector<unsigned>& labelledNodes();
   quint64 labelsVersion() const { return labelVersion; }
+
+  GlGraphInputData* getInputData() const { return input; }
 
   unsigned nodeBuffer() const { return nodeVbo; }
   unsigned edgeBuffer() const { return edgeVbo; }
@@ -80,8 +85,12 @@ class GlVertexArrayManager {
   void rebuildNodes();
   void rebuildEdges();
   void fillNode(unsigned id);
-  unsigned edgeVertexNeed(unsigned id) const;
+  unsigned edgeVertexNeed(unsigned id);
+  // The line vertices (in pairs) of an edge drawn through the input data's path function, into
+  // out; false when it is drawn without (no function, or the function declined).
+  bool pathVertices(unsigned id, std::vector<Coord>& out) const;
   void fillEdge(unsigned id);
+  void fillEdgeVertices(unsigned id, const Coord* positions);
   void markNode(unsigned id, bool geometry);
   void markEdge(unsigned id);
   void releaseBuffers();
@@ -91,6 +100,8 @@ class GlVertexArrayManager {
   std::vector<NodeVertex> nodes;
   std::vector<EdgeVertex> edges;
   std::vector<unsigned> edgeFirst, edgeCount;
+  std::vector<Coord> pathScratch;  // the line vertices of edges drawn through the path function
+  unsigned scratchEdge = UINT_MAX;  // the edge whose vertices pathScratch holds after edgeVertexNeed
   std::vector<unsigned> labels;
   bool labelsDirty = true;
   quint64 labelVersion = 0;

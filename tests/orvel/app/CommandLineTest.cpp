@@ -159,6 +159,10 @@ void CommandLineTest::refusesWithAClearMessage_data() {
                                                << QStringList{"--latitude is an option of --screenshot"} << asIs;
   QTest::newRow("with-controls without screenshot") << QStringList{"--with-controls", capitals} << 2
                                                     << QStringList{"--with-controls is an option of --screenshot"} << asIs;
+  QTest::newRow("edge mode of no kind") << shot({"--edges", "curvy", capitals}) << 2
+                                        << QStringList{"--edges", "\"curvy\"", "great-circle"} << asIs;
+  QTest::newRow("edges without screenshot") << QStringList{"--edges", "shortest", capitals} << 2
+                                            << QStringList{"--edges is an option of --screenshot"} << asIs;
 
   // Where the picture goes, checked before anything else: a view type that does not exist would
   // be told after the view is built, so its message must not come.
