@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "geoview/interactors/GoogleMapViewHover.h"
 #include "geoview/interactors/GoogleMapViewNavigator.h"
 #include "geoview/interactors/interactorIdentity.h"
 
@@ -20,4 +21,6 @@ QWidget* GoogleMapViewInteractorNavigation::configurationWidget() const {
 void GoogleMapViewInteractorNavigation::construct() {
   if (!components().isEmpty()) return;
   push_back(new GoogleMapViewNavigator);
+  // Asked before the navigator (filters installed later are asked first); it consumes nothing.
+  push_back(new GoogleMapViewHover);
 }

@@ -2,6 +2,7 @@
 // The geographic view's navigation interactor ("InteractorNavigationGMV"): in the web map types
 // the mouse and the wheel pan and zoom the web map; in Polygon and Globe, left drags and the
 // arrow keys turn the camera about the scene origin and the wheel zooms (GoogleMapViewNavigator).
+// In every type the node under the pointer is shown apart (GoogleMapViewHover).
 
 #include <QPointer>
 
@@ -22,7 +23,7 @@ class GoogleMapViewInteractorNavigation : public GoogleMapViewInteractor {
   // when whoever showed it has destroyed it.
   QWidget* configurationWidget() const override;
   unsigned int priority() const override { return 5; }
-  // One GoogleMapViewNavigator; a second call adds nothing.
+  // A GoogleMapViewNavigator, then a GoogleMapViewHover; a second call adds nothing.
   void construct() override;
 
   std::string name() const override { return "InteractorNavigationGMV"; }

@@ -68,7 +68,7 @@ void NavigatorTest::initTestCase() {
   f = new geotest::GeoViewFixture;
   QVERIFY(f->build());
   interactor = f->use(new GoogleMapViewInteractorNavigation);
-  QCOMPARE(interactor->components().size(), 1);
+  QCOMPARE(interactor->components().size(), 2);
   f->maps()->setStatementLog(&log);
 }
 
