@@ -234,6 +234,7 @@ class GraphMLReader {
   bool readRoot();
   bool readKey();
   bool readGraph();
+  bool readGraphContent();
   bool readNode();
   bool readEdge();
   // The text of the current element and of every element inside it, handed piece by piece to
@@ -381,6 +382,43 @@ bool GraphMLReader::readKey() {
 }
 
 bool GraphMLReader::readGraph() {
+  // The counts the graph declares for a parser's sake, checked against what it holds.
+  struct Declared {
+    const char* attribute;
+    const char* things;
+    const char* thing;
+    bool given = false;
+    unsigned long long count = 0;
+  } declared[2] = {{"parse.nodes", "nodes", "node"}, {"parse.edges", "edges", "edge"}};
+  const unsigned at = line();
+  {
+    const QXmlStreamAttributes a = xml.attributes();
+    for (Declared& d : declared) {
+      if (!a.hasAttribute(QLatin1String(d.attribute))) continue;
+      const QByteArray text = a.value(QLatin1String(d.attribute)).toLatin1().trimmed();
+      const auto r = std::from_chars(text.constData(), text.constData() + text.size(), d.count);
+      if (text.isEmpty() || r.ec != std::errc() || r.ptr != text.constData() + text.size())
+        return fail(QString("the graph's %1 is %2, which is not a count of %3")
+                        .arg(QLatin1String(d.attribute), quoted(a.value(QLatin1String(d.attribute)).toString()),
+                             QLatin1String(d.things)),
+                    at);
+      d.given = true;
+    }
+  }
+  if (!readGraphContent()) return false;
+  const std::size_t held[2] = {nodeLines.size(), edges.size()};
+  for (int k = 0; k < 2; ++k)
+    if (declared[k].given && declared[k].count != held[k])
+      return fail(QString("the graph declares %1 %2 (%3) but holds %4")
+                      .arg(declared[k].count)
+                      .arg(QLatin1String(declared[k].count == 1 ? declared[k].thing : declared[k].things),
+                           QLatin1String(declared[k].attribute))
+                      .arg(held[k]),
+                  at);
+  return true;
+}
+
+bool GraphMLReader::readGraphContent() {
   while (xml.readNextStartElement()) {
     if (!goOn()) return false;
     const QStringRef name = xml.name();

@@ -23,6 +23,13 @@
 // as their key's type, values whose markup nests elements more than 256 levels deep, and graphs
 // too large for the memory available.
 //
+// Limits: a value (or default) nests markup at most 256 levels deep; markup of keys that carry no
+// values (another tool's shapes) is skipped at any depth, without recursion and without being
+// kept. Lines may be of any length, since XML is often written on one line; a value's text is
+// kept up to 4,294,967,295 bytes, and a longer one, like a graph beyond the memory, is refused
+// as too large. The counts a <graph> declares in parse.nodes and parse.edges must be whole
+// numbers equal to the nodes and edges it holds (they are checked, never used to reserve memory).
+//
 // A progress function, when given, hears how much of the file is read (and once more before the
 // graph is built from what was read); when it returns false the import stops with no graph.
 

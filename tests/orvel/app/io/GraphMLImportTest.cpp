@@ -62,6 +62,8 @@ class GraphMLImportTest : public QObject {
   void deepMarkupInValuesIsReadWithoutRecursion_data();
   void deepMarkupInValuesIsReadWithoutRecursion();
   void aGraphTooLargeForTheMemoryGivesAMessage();
+  void declaredCountsMustMatchTheGraph_data();
+  void declaredCountsMustMatchTheGraph();
   void aRepeatedIdIsToldBeforeTheProblemsInsideItsNode_data();
   void aRepeatedIdIsToldBeforeTheProblemsInsideItsNode();
   void progressRisesToTheEndAndChangesNothing();
@@ -391,6 +393,45 @@ void GraphMLImportTest::deepMarkupInValuesIsReadWithoutRecursion() {
   }
   QVERIFY2(r.ok(), qPrintable(r.error));
   QCOMPARE(QString::fromStdString(propertyOf<StringProperty>(r, "note")->getNodeValue(nodeById(r, "n"))), note);
+}
+
+void GraphMLImportTest::declaredCountsMustMatchTheGraph_data() {
+  QTest::addColumn<QByteArray>("attributes");
+  QTest::addColumn<QString>("problem");  // empty when the file loads
+  QTest::newRow("none declared") << QByteArray() << "";
+  QTest::newRow("both right") << QByteArray(" parse.nodes=\"3\" parse.edges=\"2\"") << "";
+  QTest::newRow("nodes alone, blanks around") << QByteArray(" parse.nodes=\" 3 \"") << "";
+  QTest::newRow("fewer nodes than declared")
+      << QByteArray(" parse.nodes=\"4\" parse.edges=\"2\"")
+      << "counts.graphml, line 3: the graph declares 4 nodes (parse.nodes) but holds 3.";
+  QTest::newRow("more edges than declared")
+      << QByteArray(" parse.edges=\"1\"") << "counts.graphml, line 3: the graph declares 1 edge (parse.edges) but holds 2.";
+  // A huge count is compared, never used to reserve memory.
+  QTest::newRow("a count beyond any memory")
+      << QByteArray(" parse.nodes=\"18446744073709551615\"")
+      << "counts.graphml, line 3: the graph declares 18446744073709551615 nodes (parse.nodes) but holds 3.";
+  QTest::newRow("not a count") << QByteArray(" parse.nodes=\"-3\"")
+                               << "counts.graphml, line 3: the graph's parse.nodes is \"-3\", which is not a count of nodes.";
+  QTest::newRow("beyond 64 bits") << QByteArray(" parse.edges=\"99999999999999999999\"")
+                                  << "counts.graphml, line 3: the graph's parse.edges is \"99999999999999999999\", which is "
+                                     "not a count of edges.";
+}
+
+void GraphMLImportTest::declaredCountsMustMatchTheGraph() {
+  QFETCH(QByteArray, attributes);
+  QFETCH(QString, problem);
+  const QByteArray data = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<graphml>\n<graph edgedefault=\"directed\"" +
+                          attributes +
+                          ">\n<node id=\"a\"/><node id=\"b\"/><node id=\"c\"/>\n"
+                          "<edge source=\"a\" target=\"b\"/><edge source=\"b\" target=\"c\"/>\n</graph>\n</graphml>\n";
+  const ImportResult r = importGraphMLData(data, "counts.graphml");
+  if (problem.isEmpty()) {
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(r.graph->numberOfNodes(), 3u);
+    return;
+  }
+  QVERIFY(!r.graph);
+  QCOMPARE(r.error, problem);
 }
 
 void GraphMLImportTest::aGraphTooLargeForTheMemoryGivesAMessage() {
