@@ -293,10 +293,11 @@ void Gazetteer::buildIndex() {
   for (int i = 0; i < places.size(); ++i)
     if (!keys[i].isEmpty() && firstNamed.value(keys[i]) == i && !countryByName.contains(keys[i]) &&
         !isGenericName(keys[i]))
-      shortcuts.insert(keys[i], {i, aliasNamed.contains(keys[i])});
+      shortcuts.insert(keys[i], {i, aliasNamed.contains(keys[i]), nextNamed[i] < 0, places[i].latitude,
+                                 places[i].longitude, formatted[i]});
   for (auto it = aliasNamed.cbegin(); it != aliasNamed.cend(); ++it)
     if (!shortcuts.contains(it.key()) && !countryByName.contains(it.key()) && !isGenericName(it.key()))
-      shortcuts.insert(it.key(), {-1, true});
+      shortcuts.insert(it.key(), {-1, true, false, 0, 0, QString()});
 }
 
 QVector<int> Gazetteer::placesNamed(const QString& key) const {
@@ -484,7 +485,11 @@ GeocodeResult Gazetteer::geocode(const QString& address, int maxResults) const {
     const auto entry = shortcuts.constFind(normalizeForLookup(address));
     if (entry != shortcuts.constEnd()) {
       GeocodeResult result;
-      if (entry->others)
+      if (entry->alone && !entry->others && maxResults > 0) {
+        result.status = QStringLiteral("OK");
+        result.results.reserve(1);
+        result.results.append(GeocodedPlace{entry->text, entry->latitude, entry->longitude, QStringLiteral("locality")});
+      } else if (entry->others)
         appendPlaces(&result, placesNamed(entry.key()), maxResults);
       else
         appendChain(&result, entry->first, maxResults);
