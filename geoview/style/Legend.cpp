@@ -163,8 +163,10 @@ void Legend::setUserVisible(bool visible) {
 bool Legend::isShown() const { return userVisible && !sections.empty(); }
 
 void Legend::setChosenPlace(const QPointF& place) {
+  if (place == chosen) return;
   chosen = place;
   relayout();
+  emit moved();
 }
 
 void Legend::relayout() {

@@ -79,7 +79,7 @@ class Legend : public QGraphicsObject {
 
  signals:
   void userVisibilityChanged(bool visible);
-  // Dragged by the user to chosenPlace().
+  // Placed at chosenPlace(): dragged by the user, or by setChosenPlace.
   void moved();
 
  protected:

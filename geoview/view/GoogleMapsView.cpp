@@ -18,7 +18,8 @@
 #include "geoview/mappage/GoogleMaps.h"
 #include "geoview/polygons/GoogleMapsViewConfigWidget.h"
 #include "geoview/style/Legend.h"
-#include "geoview/style/labelProperty.h"
+#include "geoview/style/StylePanel.h"
+#include "geoview/style/ViewStyle.h"
 #include "geoview/view/GoogleMapsGraphicsView.h"
 #include "geoview/view/ViewEditStep.h"
 #include "orvel/core/Graph.h"
@@ -80,7 +81,10 @@ QString GoogleMapsView::viewTypeName(int type) {
 QGraphicsView* GoogleMapsView::graphicsView() const { return googleMapsGraphicsView; }
 
 QList<QWidget*> GoogleMapsView::configurationWidgets() const {
-  return {geolocalisationConfigWidget, googleMapsViewConfigWidget, sceneConfigWidget, sceneLayersConfigWidget};
+  QList<QWidget*> panels{geolocalisationConfigWidget, googleMapsViewConfigWidget, sceneConfigWidget,
+                         sceneLayersConfigWidget};
+  if (style) panels.insert(2, style->panel());
+  return panels;
 }
 
 QGraphicsItem* GoogleMapsView::centralItem() const { return centralRectItem; }
@@ -111,10 +115,10 @@ void GoogleMapsView::setupUi() {
   centralRectItem->setPen(QPen(Qt::transparent));
   scene->addItem(centralRectItem);
 
-  legend = new Legend(googleMapsGraphicsView);
+  style = std::make_unique<ViewStyle>(this);
 }
 
-Legend* GoogleMapsView::getLegend() const { return legend; }
+Legend* GoogleMapsView::getLegend() const { return style ? style->legend() : nullptr; }
 
 void GoogleMapsView::draw(PluginProgress*) {
   if (googleMapsGraphicsView) googleMapsGraphicsView->scene()->update(QRectF());
@@ -247,7 +251,7 @@ DataSet GoogleMapsView::state() const {
   saveStoredPolyInformations(saved);
   if (googleMapsGraphicsView)
     saved.set("cameras", googleMapsGraphicsView->getGlMainWidget()->getScene()->getXMLOnlyForCameras());
-  saved.set("labelBy", labelProperty);
+  if (style) style->save(saved);
   if (googleMapsGraphicsView) saved.set("antialiasing", googleMapsGraphicsView->getGlMainWidget()->isAntialiased());
   if (googleMapsGraphicsView) saved.set("edgeMode", edgeModeName(googleMapsGraphicsView->getEdgePaths().mode()).toStdString());
   return saved;
@@ -316,37 +320,12 @@ void GoogleMapsView::setState(const DataSet& saved) {
 
   chooseEdgeMode(saved);
   applyDrawingOptions();
-  chooseLabels(saved);
+  style->setState(saved);
   // A state without the key (saved before it existed) leaves the drawing as it is: plain at first.
   bool smooth = false;
   if (saved.get("antialiasing", smooth)) googleMapsGraphicsView->getGlMainWidget()->setAntialiasing(smooth);
   sceneConfigWidget->setGlMainWidget(googleMapsGraphicsView->getGlMainWidget());
   registerTriggers();
-}
-
-void GoogleMapsView::chooseLabels(const DataSet& saved) {
-  Graph* g = graph();
-  GlGraphComposite* composite = googleMapsGraphicsView->getGlMainWidget()->getScene()->getGlGraphComposite();
-  labelProperty.clear();
-  if (!g || !composite) return;
-  std::string asked;
-  StringProperty* chosen = nullptr;
-  if (saved.get("labelBy", asked) && !asked.empty()) {
-    chosen = namedLabelProperty(*g, asked);
-    if (!chosen)
-      showUserMessage(MessageLevel::Warning, QStringLiteral("Labels"),
-                      QStringLiteral("The graph has no text property named \"%1\" to label the nodes with: they are "
-                                     "labelled as usual.")
-                          .arg(QString::fromStdString(asked)),
-                      QString(),
-                      QStringLiteral("no text property named \"%1\" to label the nodes with; they are labelled as usual")
-                          .arg(QString::fromStdString(asked)));
-  }
-  if (!chosen) chosen = defaultLabelProperty(*g);
-  if (!chosen) return;
-  composite->getInputData()->setProperty("viewLabel", chosen);
-  labelProperty = chosen->getName();
-  draw(nullptr);
 }
 
 void GoogleMapsView::applyDrawingOptions() {
@@ -363,6 +342,7 @@ void GoogleMapsView::applyDrawingOptions() {
       p.getEdgeOpacity() == now.getEdgeOpacity())
     return;
   composite->setRenderingParameters(p);
+  if (style) style->drawingScaleChanged();
   draw(nullptr);
 }
 

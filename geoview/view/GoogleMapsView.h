@@ -6,7 +6,7 @@
 // setupUi(); the host holds the scene view. Its state (view type, cameras, options, polygon
 // colours) is saved in the host's project through state() and setState().
 
-#include <QPointer>
+#include <memory>
 
 #include "geoview/polygons/GoogleMapsViewConfigWidget.h"
 #include "geoview/view/GoogleMapsGraphicsView.h"
@@ -23,6 +23,7 @@ class Legend;
 class PluginContext;
 class SceneConfigWidget;
 class SceneLayersConfigWidget;
+class ViewStyle;
 
 // The six view types; values 0 to 3 show the web map.
 enum MapViewType { RoadMap = 0, Satellite = 1, Terrain = 2, Hybrid = 3, Polygon = 4, Globe = 5 };
@@ -77,6 +78,8 @@ class GoogleMapsView : public View {
   GoogleMapsViewConfigWidget* getGoogleMapsViewConfigWidget() const { return googleMapsViewConfigWidget; }
   // The legend drawn over the view (null before setupUi, or once the scene view is gone).
   Legend* getLegend() const;
+  // The style of the view and its "Style" panel (null before setupUi).
+  ViewStyle* getViewStyle() const { return style.get(); }
 
   // The display name of a view type; "RoadMap" for values outside 1 to 5.
   static QString viewTypeName(int type);
@@ -118,12 +121,7 @@ class GoogleMapsView : public View {
   bool useSharedShapeProperty = true;
   UnplacedNodes unplacedNodes = UnplacedNotDrawn;
   const Graph* settledGraph = nullptr;  // the graph the page and the scene last settled with
-  std::string labelProperty;            // the property labelling the nodes; empty: none
-  QPointer<Legend> legend;              // an item of the scene view's graphics scene
-
-  // Labels the nodes with the property the state names ("labelBy"), else with the graph's
-  // usual label property (see defaultLabelProperty).
-  void chooseLabels(const DataSet& saved);
+  std::unique_ptr<ViewStyle> style;     // colours, sizes and labels by a property, the legend
 
   // Fills the position table by the geolocation panel's method and, with drawNow, moves the
   // drawing there; false when the view was closed meanwhile.

@@ -111,7 +111,8 @@ void GoogleMapsViewStateTest::stateRoundTripsOnTheSameAndOnANewView() {
   polygon->setOutlineColor(Color(50, 60, 70, 80));
   const DataSet saved = v->view->state();
   QCOMPARE(saved.keys(), (std::vector<std::string>{"configurationWidget", "viewType", "polygons", "cameras", "labelBy",
-                                                    "antialiasing"}));
+                                                    "colorBy", "colorScale", "edgeColorBy", "edgeColorScale", "sizeBy",
+                                                    "sizeMinPixels", "sizeMaxPixels", "legend", "antialiasing"}));
   int type = -1;
   QVERIFY(saved.get("viewType", type));
   QCOMPARE(type, int(Polygon));
