@@ -13,6 +13,7 @@ packages=(
   libsimdjson-dev        # the JSON parser of the GeoJSON polygon reader
   python3-mapbox-earcut  # the ear-clipping anchor of the polygon benchmark
   libgeonames-dev
+  gdal-bin               # ogrinfo, which reads the GeoJSON export back in its test
   dpkg-dev file help2man desktop-file-utils shared-mime-info
 )
 missing=()

@@ -55,6 +55,9 @@ class GoogleMapsView : public View {
   // The web map types are settled once the page has every tile it shows; Polygon once the
   // polygon fills are tessellated; Globe at once.
   bool drawingSettled() const override;
+  // The nodes' places from the position table, the edges' paths as the edge mode draws them, and
+  // the polygon map's regions when the Polygon type shows them (GoogleMapsViewExport.cpp).
+  std::unique_ptr<GeographicExportSource> geographicExportSource() const override;
 
   // Reloads the polygon map when the options panel reports changed polygon options, or in any
   // case with evenIfUnchanged.

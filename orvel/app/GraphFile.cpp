@@ -2,9 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <new>
 
 #include "orvel/app/io/CsvImport.h"
+#include "orvel/app/io/GeoJsonImport.h"
 #include "orvel/app/io/GraphMLImport.h"
 
 namespace orv {
@@ -35,6 +37,13 @@ void readGraphFile(OpenedGraph& opened, const QString& path, const QString& edge
       opened.warnings = r.warnings;
       break;
     }
+    case GraphFileKind::GeoJson: {
+      ImportResult r = importGeoJson(path);
+      opened.graph = std::move(r.graph);
+      opened.error = r.error;
+      opened.warnings = r.warnings;
+      break;
+    }
     case GraphFileKind::Project: {
       ProjectLoadResult r = loadProject(path);
       opened.graph = std::move(r.graph);
@@ -44,9 +53,25 @@ void readGraphFile(OpenedGraph& opened, const QString& path, const QString& edge
     }
     case GraphFileKind::Unknown:
       opened.error = fileName(path) +
-                     QStringLiteral(": the kind of file is unknown (open a .graphml, .csv or .orvel file).");
+                     QStringLiteral(": the kind of file is unknown (open a .graphml, .csv, .geojson or .orvel file).");
       break;
   }
+}
+
+// Whether a JSON text's first bytes show GeoJSON: a "type" of Feature or FeatureCollection, and
+// not the format name of a project.
+bool looksLikeGeoJson(const QByteArray& head) {
+  static const QRegularExpression type(QStringLiteral("\"type\"\\s*:\\s*\"(Feature|FeatureCollection)\""));
+  const QString text = QString::fromUtf8(head);
+  return !text.contains(QLatin1String("\"orvel-project\"")) && type.match(text).hasMatch();
+}
+
+QByteArray firstBytes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+  const QByteArray head = file.read(4096).trimmed();
+  // A UTF-8 byte order mark may come first.
+  return head.startsWith("\xEF\xBB\xBF") ? head.mid(3).trimmed() : head;
 }
 
 }  // namespace
@@ -55,14 +80,12 @@ GraphFileKind graphFileKind(const QString& path) {
   const QString suffix = QFileInfo(path).suffix().toLower();
   if (suffix == "graphml" || suffix == "xml") return GraphFileKind::GraphML;
   if (suffix == "csv" || suffix == "txt") return GraphFileKind::Csv;
-  if (suffix == "orvel" || suffix == "json") return GraphFileKind::Project;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return GraphFileKind::Unknown;
-  const QByteArray head = file.read(512).trimmed();
-  // A UTF-8 byte order mark may come first.
-  const QByteArray text = head.startsWith("\xEF\xBB\xBF") ? head.mid(3).trimmed() : head;
+  if (suffix == "orvel") return GraphFileKind::Project;
+  if (suffix == "geojson") return GraphFileKind::GeoJson;
+  const QByteArray text = firstBytes(path);
+  if (suffix == "json") return looksLikeGeoJson(text) ? GraphFileKind::GeoJson : GraphFileKind::Project;
   if (text.startsWith('<')) return GraphFileKind::GraphML;
-  if (text.startsWith('{')) return GraphFileKind::Project;
+  if (text.startsWith('{')) return looksLikeGeoJson(text) ? GraphFileKind::GeoJson : GraphFileKind::Project;
   return GraphFileKind::Unknown;
 }
 
@@ -98,8 +121,8 @@ OpenedGraph openGraphFile(const QString& path, const QString& edgesPath, const I
 
 QString graphFileFilter() {
   return QStringLiteral(
-      "Graphs and projects (*.graphml *.xml *.csv *.orvel *.json);;GraphML files (*.graphml *.xml);;"
-      "CSV tables (*.csv *.txt);;Projects (*.orvel *.json);;All files (*)");
+      "Graphs and projects (*.graphml *.xml *.csv *.geojson *.orvel *.json);;GraphML files (*.graphml *.xml);;"
+      "CSV tables (*.csv *.txt);;GeoJSON files (*.geojson *.json);;Projects (*.orvel *.json);;All files (*)");
 }
 
 }  // namespace orv

@@ -1,6 +1,6 @@
 #pragma once
 // Opens what the user can open: a GraphML file, a CSV nodes table (with an optional edges
-// table) or a project saved by the application.
+// table), a GeoJSON FeatureCollection of points and lines, or a project saved by the application.
 
 #include <QString>
 #include <QStringList>
@@ -13,10 +13,11 @@
 
 namespace orv {
 
-enum class GraphFileKind { Unknown, GraphML, Csv, Project };
+enum class GraphFileKind { Unknown, GraphML, Csv, Project, GeoJson };
 
-// By the file's suffix (.graphml/.xml, .csv/.txt, .orvel/.json), else by its first bytes
-// ('<' GraphML, '{' a project); Unknown when neither tells.
+// By the file's suffix (.graphml/.xml, .csv/.txt, .orvel, .geojson; a .json file is GeoJSON when
+// its first bytes name a Feature or a FeatureCollection, a project otherwise), else by its first
+// bytes ('<' GraphML, '{' a project or GeoJSON as for .json); Unknown when neither tells.
 GraphFileKind graphFileKind(const QString& path);
 
 struct OpenedGraph {

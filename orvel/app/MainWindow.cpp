@@ -32,6 +32,7 @@
 #include "orvel/app/Screenshot.h"
 #include "orvel/app/SidePanel.h"
 #include "orvel/app/ViewHost.h"
+#include "orvel/app/io/GeoJsonExport.h"
 #include "orvel/core/Observable.h"
 #include "orvel/gui/GraphUndoStack.h"
 #include "orvel/gui/Interactor.h"
@@ -202,10 +203,14 @@ void MainWindow::buildActions() {
   saveAsAction->setObjectName("saveAsAction");
   connect(saveAsAction, &QAction::triggered, this, &MainWindow::saveAs);
 
-  exportAction = new QAction(tr("&Export image..."), this);
+  exportAction = new QAction(tr("&Image..."), this);
   exportAction->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_E));
   exportAction->setObjectName("exportAction");
   connect(exportAction, &QAction::triggered, this, &MainWindow::exportImageAs);
+
+  exportGeoJsonAction = new QAction(tr("&GeoJSON..."), this);
+  exportGeoJsonAction->setObjectName("exportGeoJsonAction");
+  connect(exportGeoJsonAction, &QAction::triggered, this, &MainWindow::exportGeoJsonAs);
 
   quitAction = new QAction(tr("&Quit"), this);
   quitAction->setShortcut(QKeySequence::Quit);
@@ -239,7 +244,10 @@ void MainWindow::buildMenus() {
   file->addSeparator();
   file->addAction(saveAction);
   file->addAction(saveAsAction);
-  file->addAction(exportAction);
+  QMenu* exportMenu = file->addMenu(tr("&Export"));
+  exportMenu->setObjectName("exportMenu");
+  exportMenu->addAction(exportAction);
+  exportMenu->addAction(exportGeoJsonAction);
   file->addSeparator();
   file->addAction(quitAction);
 
@@ -656,6 +664,7 @@ void MainWindow::updateUndoActions() {
   saveAction->setEnabled(currentGraph != nullptr);
   saveAsAction->setEnabled(currentGraph != nullptr);
   exportAction->setEnabled(host != nullptr);
+  exportGeoJsonAction->setEnabled(currentGraph != nullptr);
 }
 
 QString MainWindow::countsText() const {
@@ -775,6 +784,46 @@ bool MainWindow::exportImage(const QString& path) {
     return false;
   }
   statusBar()->showMessage(tr("Exported %1").arg(QFileInfo(path).fileName()), 5000);
+  return true;
+}
+
+void MainWindow::exportGeoJsonAs() {
+  if (busy || !currentGraph) return;
+  QString suggestion;
+  if (!sourceFile.isEmpty()) {
+    const QFileInfo source(sourceFile);
+    suggestion = source.absoluteDir().filePath(source.completeBaseName() + ".geojson");
+  }
+  QString path = QFileDialog::getSaveFileName(
+      this, tr("Export GeoJSON (a polygon map shown goes to NAME.regions.geojson beside it)"), suggestion,
+      tr("GeoJSON files (*.geojson)"));
+  if (path.isEmpty()) return;
+  if (QFileInfo(path).suffix().isEmpty()) path += ".geojson";
+  exportGeoJson(path);
+}
+
+bool MainWindow::exportGeoJson(const QString& path) {
+  if (busy) return false;
+  if (!currentGraph) {
+    showError(tr("Export GeoJSON"), tr("There is no graph to export."));
+    return false;
+  }
+  std::unique_ptr<GeographicExportSource> source = host ? host->view()->geographicExportSource() : nullptr;
+  if (!source) source = coordinatePropertySource(*currentGraph);
+  if (!source) {
+    showError(tr("Export GeoJSON"),
+              tr("%1: nothing was exported: the graph has no positions (no view places it, and it has no double "
+                 "properties named latitude and longitude, or lat and lon, lng or long).")
+                  .arg(QFileInfo(path).fileName()));
+    return false;
+  }
+  GeoJsonExportReport report;
+  QString error;
+  if (!orv::exportGeoJson(path, *currentGraph, *source, report, error)) {
+    showError(tr("Export GeoJSON"), error);
+    return false;
+  }
+  statusBar()->showMessage(tr("Exported %1: %2").arg(QFileInfo(path).fileName(), report.summary()), 10000);
   return true;
 }
 

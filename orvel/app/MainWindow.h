@@ -50,6 +50,11 @@ class MainWindow : public QMainWindow {
   bool saveProjectAs(const QString& path);
   // File > Export image: what the view shows, as a PNG; false after a message box.
   bool exportImage(const QString& path);
+  // File > Export > GeoJSON: the graph's placed nodes and their edges as GeoJSON features, placed
+  // as the view shows them (else by the graph's coordinate properties), and the view's map
+  // regions beside it (regionsPathFor); false after a message box naming the file and the
+  // problem, or saying that the graph has no positions.
+  bool exportGeoJson(const QString& path);
   // Shows the view type of that display name, as the view's own chooser would; false after a
   // message box when the view has none of that name.
   bool selectViewType(const QString& name);
@@ -78,6 +83,7 @@ class MainWindow : public QMainWindow {
   bool save();
   bool saveAs();
   void exportImageAs();
+  void exportGeoJsonAs();
   // Shows the graph in another view plug-in.
   void showInView(const QString& viewName);
 
@@ -138,6 +144,7 @@ class MainWindow : public QMainWindow {
   QAction* saveAction = nullptr;
   QAction* saveAsAction = nullptr;
   QAction* exportAction = nullptr;
+  QAction* exportGeoJsonAction = nullptr;
   QAction* quitAction = nullptr;
   QAction* undoAction = nullptr;
   QAction* redoAction = nullptr;

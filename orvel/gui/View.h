@@ -20,6 +20,7 @@
 #include "orvel/core/DataSet.h"
 #include "orvel/core/Observable.h"
 #include "orvel/core/Plugin.h"
+#include "orvel/gui/GeographicExportSource.h"
 
 class QGraphicsItem;
 class QGraphicsView;
@@ -60,6 +61,9 @@ class View : public QObject, public Plugin, public Observable {
   // A picture of the view at the given size: graphicsView() rendered into it, or a null pixmap
   // when there is nothing to render or the size is empty.
   virtual QPixmap snapshot(const QSize& size);
+  // The view's places of the nodes, paths of the edges and map regions, for a geographic export;
+  // null (the default) for a view that does not place the graph on the Earth.
+  virtual std::unique_ptr<GeographicExportSource> geographicExportSource() const { return nullptr; }
 
   Graph* graph() const { return currentGraph; }
   // Stores the graph (null allowed), calls graphChanged, emits graphSet. A graph destroyed
