@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cctype>
+#include <functional>
 #include <new>
 #include <string_view>
 #include <unordered_map>
@@ -73,13 +74,17 @@ struct Column {
 class CsvImporter {
  public:
   ImportResult run(const QString& nodesPath, const QString& edgesPath);
+  // edgesData, when set, gives the edges table's bytes (false when they cannot be had, error set).
+  ImportResult run(const QByteArray& nodesData, const QString& nodesPath, const QString& edgesPath,
+                   const std::function<bool(QByteArray&)>& edgesData);
 
  private:
   bool fail(const QString& path, const QString& problem, unsigned line = 0) {
     error = fileMessage(path, problem, line);
     return false;
   }
-  bool readTable(const QString& path, Table& table);
+  bool readFile(const QString& path, QByteArray& bytes);
+  bool readTable(const QString& path, const QByteArray& bytes, Table& table);
   bool readNodes(const Table& t);
   bool readEdges(const Table& t);
   int propertyFor(const std::string& name, bool forceString);
@@ -97,13 +102,18 @@ class CsvImporter {
   std::vector<std::pair<unsigned, unsigned>> edgeEnds;
 };
 
-bool CsvImporter::readTable(const QString& path, Table& table) {
-  table.path = path;
+bool CsvImporter::readFile(const QString& path, QByteArray& bytes) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return fail(path, "the file cannot be opened (" + f.errorString() + ")");
-  CsvReader reader;
-  if (!reader.read(f.readAll())) return fail(path, reader.problem(), reader.problemLine());
+  bytes = f.readAll();
   if (f.error() != QFileDevice::NoError) return fail(path, "the file cannot be read (" + f.errorString() + ")");
+  return true;
+}
+
+bool CsvImporter::readTable(const QString& path, const QByteArray& bytes, Table& table) {
+  table.path = path;
+  CsvReader reader;
+  if (!reader.read(bytes)) return fail(path, reader.problem(), reader.problemLine());
   table.rows = reader.takeRecords();
   if (table.rows.empty()) return fail(path, "the file is empty; a table starts with a header row naming its columns");
   const CsvRecord head = table.rows.front();
@@ -219,14 +229,30 @@ bool CsvImporter::readEdges(const Table& t) {
 }
 
 ImportResult CsvImporter::run(const QString& nodesPath, const QString& edgesPath) {
-  ImportResult result;
-  nodesFile = QFileInfo(nodesPath).fileName();
-  Table nodes, edges;
-  if (!readTable(nodesPath, nodes) || !readNodes(nodes) ||
-      (!edgesPath.isEmpty() && (!readTable(edgesPath, edges) || !readEdges(edges)))) {
+  QByteArray nodesData;
+  if (!readFile(nodesPath, nodesData)) {
+    ImportResult result;
     result.error = error;
     return result;
   }
+  // The edges file is opened only once the nodes table has been read.
+  std::function<bool(QByteArray&)> edges;
+  if (!edgesPath.isEmpty()) edges = [&](QByteArray& bytes) { return readFile(edgesPath, bytes); };
+  return run(nodesData, nodesPath, edgesPath, edges);
+}
+
+ImportResult CsvImporter::run(const QByteArray& nodesData, const QString& nodesPath, const QString& edgesPath,
+                              const std::function<bool(QByteArray&)>& edgesData) {
+  ImportResult result;
+  nodesFile = QFileInfo(nodesPath).fileName();
+  Table nodes, edges;
+  QByteArray edgesBytes;
+  if (!readTable(nodesPath, nodesData, nodes) || !readNodes(nodes) ||
+      (edgesData && (!edgesData(edgesBytes) || !readTable(edgesPath, edgesBytes, edges) || !readEdges(edges)))) {
+    result.error = error;
+    return result;
+  }
+  edgesBytes.clear();
   nodes.rows.clear();
   edges.rows.clear();
 
@@ -263,18 +289,34 @@ ImportResult CsvImporter::run(const QString& nodesPath, const QString& edgesPath
   return result;
 }
 
-}  // namespace
-
-ImportResult importCsv(const QString& nodesPath, const QString& edgesPath) {
-  // The importer's memory is gone by the time the message is made, so a table too large for the
-  // machine gives a message and not an abort.
+// The importer's memory is gone by the time the message is made, so a table too large for the
+// machine gives a message and not an abort.
+template <typename Run>
+ImportResult guardedImport(const QString& nodesPath, Run&& run) {
   try {
-    return CsvImporter().run(nodesPath, edgesPath);
+    return run();
   } catch (const std::bad_alloc&) {
     ImportResult result;
     result.error = fileMessage(nodesPath, "the table is too large for the memory available");
     return result;
   }
+}
+
+}  // namespace
+
+ImportResult importCsv(const QString& nodesPath, const QString& edgesPath) {
+  return guardedImport(nodesPath, [&] { return CsvImporter().run(nodesPath, edgesPath); });
+}
+
+ImportResult importCsvData(const QByteArray& nodesData, const QString& nodesName, const QByteArray* edgesData,
+                           const QString& edgesName) {
+  std::function<bool(QByteArray&)> edges;
+  if (edgesData)
+    edges = [edgesData](QByteArray& bytes) {
+      bytes = *edgesData;
+      return true;
+    };
+  return guardedImport(nodesName, [&] { return CsvImporter().run(nodesData, nodesName, edgesName, edges); });
 }
 
 }  // namespace orv

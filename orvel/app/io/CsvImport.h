@@ -17,6 +17,7 @@
 // twice, an edges table without a source or target column or whose nodes table has no id column,
 // an edge naming an unknown node, and tables too large for the memory available.
 
+#include <QByteArray>
 #include <QString>
 
 #include "orvel/app/io/ImportResult.h"
@@ -24,5 +25,9 @@
 namespace orv {
 
 ImportResult importCsv(const QString& nodesPath, const QString& edgesPath = QString());
+// The same from bytes in memory; the names are the ones the messages give, and a null edgesData
+// means no edges table.
+ImportResult importCsvData(const QByteArray& nodesData, const QString& nodesName, const QByteArray* edgesData = nullptr,
+                           const QString& edgesName = QString());
 
 }  // namespace orv

@@ -7,6 +7,7 @@
 // name and state. Nodes and edges are numbered by their order in the graph, so deleted elements
 // leave no gaps. A project that is loaded and saved again gives the same bytes.
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 #include <string>
@@ -50,5 +51,7 @@ bool saveProject(const QString& path, const Graph& graph, const std::vector<Proj
 // bad value) and the problem; so do a node count beyond what the file backs (see
 // maxProjectUnnamedNodes) and a project too large for the memory available.
 ProjectLoadResult loadProject(const QString& path);
+// The same from bytes in memory; fileName is the name the messages give.
+ProjectLoadResult loadProjectData(const QByteArray& bytes, const QString& fileName);
 
 }  // namespace orv

@@ -65,6 +65,7 @@ class ProjectReader {
  public:
   explicit ProjectReader(const QString& path) : file(path) {}
   ProjectLoadResult read();
+  ProjectLoadResult read(const QByteArray& bytes);
 
  private:
   bool fail(const QString& problem, unsigned line = 0, unsigned column = 0) {
@@ -86,17 +87,30 @@ class ProjectReader {
 };
 
 ProjectLoadResult ProjectReader::read() {
-  ProjectLoadResult result;
   QFile f(file);
   if (!f.open(QIODevice::ReadOnly)) {
+    ProjectLoadResult result;
     fail("the file cannot be opened (" + f.errorString() + ")");
     result.error = failure;
     return result;
   }
+  QByteArray bytes;
+  try {
+    bytes = f.readAll();
+  } catch (const std::bad_alloc&) {
+    ProjectLoadResult result;
+    fail("the project is too large for the memory available");
+    result.error = failure;
+    return result;
+  }
+  return read(bytes);
+}
+
+ProjectLoadResult ProjectReader::read(const QByteArray& bytes) {
+  ProjectLoadResult result;
   bool ok = false;
   try {
     // Everything read lives in this block, so that memory is free again when the message is made.
-    const QByteArray bytes = f.readAll();
     QJsonObject root;
     auto graph = std::make_unique<Graph>();
     std::vector<ProjectView> views;
@@ -253,5 +267,9 @@ bool ProjectReader::readViews(const QJsonValue& json, std::vector<ProjectView>& 
 }  // namespace
 
 ProjectLoadResult loadProject(const QString& path) { return ProjectReader(path).read(); }
+
+ProjectLoadResult loadProjectData(const QByteArray& bytes, const QString& fileName) {
+  return ProjectReader(fileName).read(bytes);
+}
 
 }  // namespace orv
