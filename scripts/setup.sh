@@ -13,6 +13,7 @@ packages=(
   libsimdjson-dev        # the JSON parser of the GeoJSON polygon reader
   python3-mapbox-earcut  # the ear-clipping anchor of the polygon benchmark
   libgeonames-dev
+  clang libclang-rt-14-dev  # the fuzzing harnesses (libFuzzer) and the sanitizer runtimes
   gdal-bin               # ogrinfo, which reads the GeoJSON export back in its test
   dpkg-dev file help2man desktop-file-utils shared-mime-info
 )
