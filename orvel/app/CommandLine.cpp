@@ -73,6 +73,13 @@ ParseStatus parseCommandLine(const QStringList& args, CommandLineOptions& option
                                                 "straight the shorter way across the 180th meridian (shortest)."),
                                  QStringLiteral("MODE"));
   parser.addOption(edges);
+  const QCommandLineOption colorBy(QStringLiteral("color-by"), QStringLiteral("Colour the nodes by this node property."),
+                                   QStringLiteral("NAME"));
+  const QCommandLineOption sizeBy(QStringLiteral("size-by"),
+                                  QStringLiteral("Size the nodes by this numeric node property (or \"degree\")."),
+                                  QStringLiteral("NAME"));
+  const QCommandLineOption noLegend(QStringLiteral("no-legend"), QStringLiteral("Leave the legend out of the picture."));
+  for (const QCommandLineOption& o : {colorBy, sizeBy, noLegend}) parser.addOption(o);
   mapprovider::Settings::addCommandLineOptions(parser);
   parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A GraphML file, a CSV nodes table or a project."));
   parser.addPositionalArgument(QStringLiteral("EDGES"), QStringLiteral("The edges table of a CSV nodes table."),
@@ -110,6 +117,9 @@ ParseStatus parseCommandLine(const QStringList& args, CommandLineOptions& option
     }
     options.edges = mode;
   }
+  options.colorBy = parser.value(colorBy);
+  options.sizeBy = parser.value(sizeBy);
+  options.noLegend = parser.isSet(noLegend);
   if (parser.isSet(latitude) != parser.isSet(longitude)) {
     message = QStringLiteral("--latitude and --longitude go together: give both property names");
     return ParseStatus::Error;
@@ -118,7 +128,7 @@ ParseStatus parseCommandLine(const QStringList& args, CommandLineOptions& option
     message = QStringLiteral("--address and --latitude/--longitude are two ways to place the nodes: give one");
     return ParseStatus::Error;
   }
-  for (const QCommandLineOption* o : {&latitude, &longitude, &address, &labelBy})
+  for (const QCommandLineOption* o : {&latitude, &longitude, &address, &labelBy, &colorBy, &sizeBy})
     if (parser.isSet(*o) && parser.value(*o).trimmed().isEmpty()) {
       message = QStringLiteral("--%1 needs a property name").arg(o->names().first());
       return ParseStatus::Error;
@@ -150,7 +160,8 @@ ParseStatus parseCommandLine(const QStringList& args, CommandLineOptions& option
     return ParseStatus::Error;
   }
   if (options.screenshot.isEmpty()) {
-    for (const char* name : {"size", "wait-ms", "latitude", "longitude", "address", "with-controls", "label-by", "edges"})
+    for (const char* name : {"size", "wait-ms", "latitude", "longitude", "address", "with-controls", "label-by",
+                             "color-by", "size-by", "no-legend", "edges"})
       if (parser.isSet(QString::fromLatin1(name))) {
         message = QStringLiteral("--%1 is an option of --screenshot").arg(QLatin1String(name));
         return ParseStatus::Error;

@@ -5,10 +5,12 @@
 //   orvel --list-plugins [--plugins DIR]...
 //   orvel --screenshot OUT.png [--size WxH] [--view NAME] [--view-type NAME] [--wait-ms N]
 //         [--latitude NAME --longitude NAME | --address NAME] [--with-controls] [--label-by NAME]
-//         [--edges straight|great-circle|shortest] FILE [EDGES.csv]
+//         [--color-by NAME] [--size-by NAME] [--no-legend] [--edges straight|great-circle|shortest]
+//         FILE [EDGES.csv]
 //
 // --latitude and --longitude come together and exclude --address; like --size, --wait-ms,
-// --with-controls, --label-by and --edges they are options of --screenshot.
+// --with-controls, --label-by, --color-by, --size-by, --no-legend and --edges they are options
+// of --screenshot.
 // FILE is a GraphML file, a CSV nodes table (EDGES.csv then names its edges table) or a project.
 // The map provider's options (--map-host, --map-tiles, ...) are applied to its process-wide
 // settings by parseCommandLine, before any view exists.
@@ -33,6 +35,9 @@ struct CommandLineOptions {
   bool withControls = false;  // the picture keeps the view's own controls (the view type box)
   QString labelBy;            // the node property labelling the nodes; empty: the view's choice
   QString edges;              // "straight", "great-circle" or "shortest"; empty: the view's choice
+  QString colorBy;            // the node property colouring the nodes; empty: the view's choice
+  QString sizeBy;             // the node property sizing the nodes; empty: the view's choice
+  bool noLegend = false;      // the picture leaves the view's legend out
   QString file;               // the graph or project to open; may be empty
   QString edgesFile;          // the edges table of a CSV nodes table
   bool helpShown = false;     // --help or --version printed their text: exit 0

@@ -102,6 +102,9 @@ DataSet pictureState(const CommandLineOptions& options, const DataSet* saved) {
   state.set("controlsVisible", options.withControls);
   if (!options.labelBy.isEmpty()) state.set("labelBy", options.labelBy.toStdString());
   if (!options.edges.isEmpty()) state.set("edgeMode", options.edges.toStdString());
+  if (!options.colorBy.isEmpty()) state.set("colorBy", options.colorBy.toStdString());
+  if (!options.sizeBy.isEmpty()) state.set("sizeBy", options.sizeBy.toStdString());
+  if (options.noLegend) state.set("legend", false);
   return state;
 }
 
