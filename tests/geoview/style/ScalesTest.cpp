@@ -35,6 +35,8 @@ class ScalesTest : public QObject {
   void numeric();
   void sequentialRampGetsLighter();
   void categories();
+  void legendRamp_data();
+  void legendRamp();
 };
 
 void ScalesTest::numeric_data() {
@@ -121,6 +123,39 @@ void ScalesTest::categories() {
     }
   // Few categories: no "other".
   QVERIFY(!orv::CategoricalColorScale({"a", "b", "a"}).hasOther());
+}
+
+void ScalesTest::legendRamp_data() {
+  QTest::addColumn<std::vector<double>>("values");
+  QTest::addColumn<NumericColorScale::Mode>("mode");
+  QTest::addColumn<double>("t");
+  QTest::addColumn<double>("expected");
+  const auto linear = NumericColorScale::Mode::Linear, quantile = NumericColorScale::Mode::Quantile;
+  const std::vector<double> skewed{1, 2, 3, 1000};
+  QTest::newRow("linear: start") << skewed << linear << 0.0 << 1.0;
+  QTest::newRow("linear: middle") << skewed << linear << 0.5 << 500.5;
+  QTest::newRow("linear: end") << skewed << linear << 1.0 << 1000.0;
+  QTest::newRow("quantile: middle between the middle values") << skewed << quantile << 0.5 << 2.5;
+  QTest::newRow("quantile: end") << skewed << quantile << 1.0 << 1000.0;
+  QTest::newRow("across zero: the middle is zero") << std::vector<double>{-2, 8} << linear << 0.5 << 0.0;
+  QTest::newRow("across zero: the start is minus the larger magnitude") << std::vector<double>{-2, 8} << linear << 0.0
+                                                                       << -8.0;
+  QTest::newRow("across zero by quantile: the middle is zero") << std::vector<double>{-3, -1, 4, 9} << quantile << 0.5
+                                                               << 0.0;
+  QTest::newRow("one distinct value") << std::vector<double>{4, 4} << linear << 0.7 << 4.0;
+}
+
+void ScalesTest::legendRamp() {
+  QFETCH(std::vector<double>, values);
+  QFETCH(NumericColorScale::Mode, mode);
+  QFETCH(double, t);
+  QFETCH(double, expected);
+  const NumericColorScale scale(values, mode);
+  QCOMPARE(scale.valueAt(t) + 1, expected + 1);  // fuzzy near zero too
+  // The ramp shows the colour its value gets.
+  const Color drawn = scale.rampColor(t), valued = scale.color(scale.valueAt(t));
+  if (mode == NumericColorScale::Mode::Linear && values.front() != values.back())
+    QVERIFY2(same(drawn, valued), qPrintable(text(drawn) + " drawn, " + text(valued) + " for its value"));
 }
 
 QTEST_APPLESS_MAIN(ScalesTest)
