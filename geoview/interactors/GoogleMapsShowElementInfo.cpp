@@ -8,8 +8,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
+#include <QStandardItemModel>
 #include <QToolTip>
 
+#include "geoview/polygons/regionInformation.h"
 #include "geoview/view/GoogleMapsGraphicsView.h"
 #include "geoview/view/GoogleMapsView.h"
 #include "orvel/core/Graph.h"
@@ -253,10 +255,21 @@ bool GoogleMapsShowElementInfo::showElement(const SelectedEntity& picked, int x,
   // The polygon's name is its key in the first composite holding it (the polygon map); a
   // polygon held by none has no name to show.
   const auto& parents = polygon->getParents();
-  form.label->setText(parents.empty() ? QString() : QString::fromStdString(parents.front()->findKey(polygon)));
-  auto* model = new GlSimpleEntityItemModel(polygon, informationsWidget);
-  setModel(model);
-  polygonModel = model;
+  const std::string key = parents.empty() ? std::string() : parents.front()->findKey(polygon);
+  form.label->setText(QString::fromStdString(key));
+  // A region of a GeoJSON map, or one "Colour regions" measured, shows its name, properties and
+  // value; any other polygon its drawing attributes.
+  double value = 0;
+  QString valueTitle;
+  GoogleMapsGraphicsView* sceneView = googleMapsView ? googleMapsView->getGoogleMapsGraphicsView() : nullptr;
+  const bool hasValue = sceneView && !key.empty() && sceneView->regionValue(key, value, valueTitle);
+  if (QAbstractItemModel* region = regionInformationModel(polygon, key, hasValue, value, valueTitle, informationsWidget)) {
+    setModel(region);
+  } else {
+    auto* model = new GlSimpleEntityItemModel(polygon, informationsWidget);
+    setModel(model);
+    polygonModel = model;
+  }
   shownPolygon.addGlEntity(polygon, "shown");
   // Room for two rows of the table under the title.
   QTableView* table = form.tableView;

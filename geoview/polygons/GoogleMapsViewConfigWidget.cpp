@@ -12,20 +12,41 @@ GoogleMapsViewConfigWidget::GoogleMapsViewConfigWidget(QWidget* parent) : QWidge
   connect(nodePixelsSlider, &QSlider::valueChanged, this, showPixels);
   connect(nodeSizeModeCB, QOverload<int>::of(&QComboBox::currentIndexChanged), this, showPixels);
   showPixels();
+  auto enableProperty = [this] { regionProperty->setEnabled(regionMeasure() != RegionNodeCount); };
+  connect(regionMeasureCB, QOverload<int>::of(&QComboBox::currentIndexChanged), this, enableProperty);
+  enableProperty();
 }
 
 PolyFileType GoogleMapsViewConfigWidget::checkedSource() const {
   if (useDefaultShape->isChecked()) return DefaultShape;
   if (useCsvFile->isChecked()) return CsvFile;
   if (usePolyFile->isChecked()) return PolyFile;
+  if (useGeoJsonFile->isChecked()) return GeoJsonFile;
+  if (useWorldCountries->isChecked()) return WorldCountries;
   return DefaultShape;
 }
 
 PolyFileType GoogleMapsViewConfigWidget::polyFileType() {
-  mapToPolygon->setEnabled(false);
   const PolyFileType type = checkedSource();
-  if (type == PolyFile) mapToPolygon->setEnabled(true);
+  enableNamedSourceActions(type);
   return type;
+}
+
+void GoogleMapsViewConfigWidget::enableNamedSourceActions(PolyFileType type) {
+  mapToPolygon->setEnabled(isNamedSource(type));
+  colourRegions->setEnabled(isNamedSource(type));
+}
+
+QString GoogleMapsViewConfigWidget::getGeoJsonFile() const { return geoJsonFile->text(); }
+std::string GoogleMapsViewConfigWidget::getGeoJsonNameProperty() const {
+  return geoJsonNameProperty->text().trimmed().toStdString();
+}
+RegionMeasure GoogleMapsViewConfigWidget::regionMeasure() const {
+  const int i = regionMeasureCB->currentIndex();
+  return i == RegionSum || i == RegionAverage ? RegionMeasure(i) : RegionNodeCount;
+}
+std::string GoogleMapsViewConfigWidget::getRegionProperty() const {
+  return regionMeasure() == RegionNodeCount ? std::string() : regionProperty->text().trimmed().toStdString();
 }
 
 QString GoogleMapsViewConfigWidget::getCsvFile() const { return csvFile->text(); }
@@ -51,15 +72,16 @@ float GoogleMapsViewConfigWidget::edgeOpacity() const { return float(edgeOpacity
 
 bool GoogleMapsViewConfigWidget::polyOptionsChanged() {
   const PolyFileType type = polyFileType();
-  const std::string file = type == CsvFile    ? csvFile->text().toStdString()
-                           : type == PolyFile ? polyFile->text().toStdString()
-                                              : std::string();
+  const std::string file = type == CsvFile       ? csvFile->text().toStdString()
+                           : type == PolyFile    ? polyFile->text().toStdString()
+                           : type == GeoJsonFile ? geoJsonFile->text().toStdString() + '\n' + getGeoJsonNameProperty()
+                                                 : std::string();
   if (type != lastPolyFileType) {
     lastPolyFileType = type;
     lastFileName = file;
     return true;
   }
-  if (type == DefaultShape || file == lastFileName) return false;
+  if (type == DefaultShape || type == WorldCountries || file == lastFileName) return false;
   lastFileName = file;
   return true;
 }
@@ -77,23 +99,35 @@ orv::DataSet GoogleMapsViewConfigWidget::state() const {
   saved.set("nodePixels", nodePixels());
   saved.set("edgeWidth", edgeWidthSB->value());
   saved.set("edgeOpacity", edgeOpacitySB->value());
+  saved.set("geoJsonFileName", geoJsonFile->text().toStdString());
+  saved.set("geoJsonNameProperty", geoJsonNameProperty->text().toStdString());
+  saved.set("regionMeasure", static_cast<int>(regionMeasure()));
+  saved.set("regionProperty", regionProperty->text().toStdString());
+  saved.set("regionsColoured", regionsColoured);
   return saved;
 }
 
 void GoogleMapsViewConfigWidget::setState(const orv::DataSet& saved) {
   int type = 0;
   if (saved.get("polyFileType", type)) {
-    mapToPolygon->setEnabled(false);
     if (type == DefaultShape) useDefaultShape->setChecked(true);
     if (type == CsvFile) useCsvFile->setChecked(true);
-    if (type == PolyFile) {
-      usePolyFile->setChecked(true);
-      mapToPolygon->setEnabled(true);
-    }
+    if (type == PolyFile) usePolyFile->setChecked(true);
+    if (type == GeoJsonFile) useGeoJsonFile->setChecked(true);
+    if (type == WorldCountries) useWorldCountries->setChecked(true);
+    enableNamedSourceActions(checkedSource());
   }
   std::string text;
   if (saved.get("csvFileName", text)) csvFile->setText(QString::fromStdString(text));
   if (saved.get("polyFileName", text)) polyFile->setText(QString::fromStdString(text));
+  if (saved.get("geoJsonFileName", text)) geoJsonFile->setText(QString::fromStdString(text));
+  if (saved.get("geoJsonNameProperty", text)) geoJsonNameProperty->setText(QString::fromStdString(text));
+  int measure = RegionNodeCount;
+  saved.get("regionMeasure", measure);
+  regionMeasureCB->setCurrentIndex(measure == RegionSum || measure == RegionAverage ? measure : RegionNodeCount);
+  if (saved.get("regionProperty", text)) regionProperty->setText(QString::fromStdString(text));
+  regionsColoured = false;
+  saved.get("regionsColoured", regionsColoured);
   bool flag = false;
   if (saved.get("useSharedLayout", flag)) layoutCheckBox->setChecked(flag);
   if (saved.get("useSharedSize", flag)) sizeCheckBox->setChecked(flag);
@@ -142,3 +176,11 @@ void GoogleMapsViewConfigWidget::openPolyHelp() {
 }
 
 void GoogleMapsViewConfigWidget::mapToPolygonSlot() { emit mapToPolygonSignal(); }
+
+void GoogleMapsViewConfigWidget::openGeoJsonFileBrowser() {
+  const QString path = QFileDialog::getOpenFileName(nullptr, tr("Open GeoJSON file"), "./",
+                                                    tr("GeoJSON file (*.geojson *.json);;All files (*)"));
+  if (!path.isEmpty()) geoJsonFile->setText(path);
+}
+
+void GoogleMapsViewConfigWidget::colourRegionsSlot() { emit colourRegionsSignal(); }

@@ -9,7 +9,10 @@
 #include "geoview/polygons/Ui_GoogleMapsViewConfigWidgetData.h"
 #include "orvel/core/DataSet.h"
 
-enum PolyFileType { DefaultShape = 0, CsvFile = 1, PolyFile = 2 };
+enum PolyFileType { DefaultShape = 0, CsvFile = 1, PolyFile = 2, GeoJsonFile = 3, WorldCountries = 4 };
+// What "Colour regions" shows per region: how many nodes it holds, or the sum or the average of a
+// numeric node property over them.
+enum RegionMeasure { RegionNodeCount = 0, RegionSum = 1, RegionAverage = 2 };
 // Where a node without a position is drawn: nowhere (with its edges), at the centre of its
 // placed neighbours, or at latitude 0, longitude 0.
 enum UnplacedNodes { UnplacedNotDrawn = 0, UnplacedAtNeighbours = 1, UnplacedAtZero = 2 };
@@ -22,8 +25,17 @@ class GoogleMapsViewConfigWidget : public QWidget, public Ui::GoogleMapsViewConf
  public:
   explicit GoogleMapsViewConfigWidget(QWidget* parent = nullptr);
 
-  // The chosen source; also enables "Map to polygon" exactly for the .poly source.
+  // The chosen source; also enables "Map to polygon" and "Colour regions" exactly for the named
+  // sources (.poly, GeoJSON, world countries).
   PolyFileType polyFileType();
+  QString getGeoJsonFile() const;
+  // The feature property naming the regions of a GeoJSON file; empty for the default naming.
+  std::string getGeoJsonNameProperty() const;
+  RegionMeasure regionMeasure() const;
+  // The node property summed or averaged (trimmed); empty for the node count.
+  std::string getRegionProperty() const;
+  // Whether the named sources' buttons apply to a source.
+  static bool isNamedSource(PolyFileType type) { return type == PolyFile || type == GeoJsonFile || type == WorldCountries; }
   QString getCsvFile() const;
   QString getPolyFile() const;
   bool useSharedLayout() const;
@@ -44,11 +56,14 @@ class GoogleMapsViewConfigWidget : public QWidget, public Ui::GoogleMapsViewConf
   // Keys, in order: "polyFileType" (int), "csvFileName", "polyFileName" (string),
   // "useSharedLayout", "useSharedSize", "useSharedShape" (bool), "unplacedNodes" (int, an
   // UnplacedNodes), "nodeSizeMode" (int, a NodeSizeMode), "nodePixels" (int), "edgeWidth"
-  // (double, pixels), "edgeOpacity" (int, percent). setState handles
+  // (double, pixels), "edgeOpacity" (int, percent), "geoJsonFileName", "geoJsonNameProperty"
+  // (string), "regionMeasure" (int, a RegionMeasure), "regionProperty" (string),
+  // "regionsColoured" (bool, whether the regions show "Colour regions"). setState handles
   // only the keys present and leaves the last applied source alone; a state without
   // "unplacedNodes" (saved before it existed) means "not drawn", one without "nodeSizeMode"
   // means "on the map", as such states were drawn, and edges missing from it are 1 pixel wide
-  // and opaque. A new panel also starts "on the map", with edges 1 pixel wide and opaque.
+  // and opaque. A new panel starts "on screen", with edges 1 pixel wide at 40 % opacity; without
+  // the region keys, regions are counted and not coloured.
   orv::DataSet state() const;
   void setState(const orv::DataSet& saved);
 
@@ -57,6 +72,7 @@ class GoogleMapsViewConfigWidget : public QWidget, public Ui::GoogleMapsViewConf
 
  signals:
   void mapToPolygonSignal();
+  void colourRegionsSignal();
 
  public slots:
   void openCsvFileBrowser();
@@ -64,11 +80,20 @@ class GoogleMapsViewConfigWidget : public QWidget, public Ui::GoogleMapsViewConf
   void openCsvHelp();
   void openPolyHelp();
   void mapToPolygonSlot();
+  void openGeoJsonFileBrowser();
+  void colourRegionsSlot();
 
  private:
   // The source evaluation without its side effect on the button, for the const state().
   PolyFileType checkedSource() const;
 
+  void enableNamedSourceActions(PolyFileType type);
+
+ public:
+  // Set by the view when the regions show "Colour regions" (and saved with the state).
+  bool regionsColoured = false;
+
+ private:
   int lastPolyFileType = -1;
   std::string lastFileName;
 };

@@ -44,6 +44,17 @@ class Ui_GoogleMapsViewConfigWidgetData {
   QLineEdit* polyFile;
   QPushButton* polyFilePushButton;
   QPushButton* mapToPolygon;
+  QRadioButton* useWorldCountries;
+  QRadioButton* useGeoJsonFile;
+  QHBoxLayout* geoJsonFileLayout;
+  QLineEdit* geoJsonFile;
+  QPushButton* geoJsonFilePushButton;
+  QLineEdit* geoJsonNameProperty;
+  QLabel* polygonMapStatus;
+  QHBoxLayout* colourRegionsLayout;
+  QComboBox* regionMeasureCB;
+  QLineEdit* regionProperty;
+  QPushButton* colourRegions;
   QLabel* unplacedLabel;
   QComboBox* unplacedNodesCB;
   QLabel* nodeSizeLabel;
@@ -102,6 +113,9 @@ class Ui_GoogleMapsViewConfigWidgetData {
     useDefaultShape->setObjectName(QStringLiteral("useDefaultShape"));
     useDefaultShape->setChecked(true);
     verticalLayout_2->addWidget(useDefaultShape);
+    useWorldCountries = new QRadioButton(form);
+    useWorldCountries->setObjectName(QStringLiteral("useWorldCountries"));
+    verticalLayout_2->addWidget(useWorldCountries);
 
     QIcon helpIcon;
     helpIcon.addFile(QStringLiteral(":/help-contents.png"), QSize(), QIcon::Normal, QIcon::Off);
@@ -163,10 +177,52 @@ class Ui_GoogleMapsViewConfigWidgetData {
     horizontalLayout_3->addWidget(polyFilePushButton);
     verticalLayout_2->addLayout(horizontalLayout_3);
 
+    useGeoJsonFile = new QRadioButton(form);
+    useGeoJsonFile->setObjectName(QStringLiteral("useGeoJsonFile"));
+    verticalLayout_2->addWidget(useGeoJsonFile);
+    geoJsonFileLayout = new QHBoxLayout();
+    geoJsonFileLayout->setSpacing(0);
+    geoJsonFileLayout->setObjectName(QStringLiteral("geoJsonFileLayout"));
+    geoJsonFileLayout->setContentsMargins(20, 0, 0, 0);
+    geoJsonFile = new QLineEdit(form);
+    geoJsonFile->setObjectName(QStringLiteral("geoJsonFile"));
+    geoJsonFile->setEnabled(false);
+    geoJsonFileLayout->addWidget(geoJsonFile);
+    geoJsonFilePushButton = new QPushButton(form);
+    geoJsonFilePushButton->setObjectName(QStringLiteral("geoJsonFilePushButton"));
+    geoJsonFilePushButton->setEnabled(false);
+    geoJsonFilePushButton->setMaximumSize(QSize(30, 16777215));
+    geoJsonFileLayout->addWidget(geoJsonFilePushButton);
+    verticalLayout_2->addLayout(geoJsonFileLayout);
+    geoJsonNameProperty = new QLineEdit(form);
+    geoJsonNameProperty->setObjectName(QStringLiteral("geoJsonNameProperty"));
+    geoJsonNameProperty->setEnabled(false);
+    verticalLayout_2->addWidget(geoJsonNameProperty);
+    polygonMapStatus = new QLabel(form);
+    polygonMapStatus->setObjectName(QStringLiteral("polygonMapStatus"));
+    polygonMapStatus->setWordWrap(true);
+    verticalLayout_2->addWidget(polygonMapStatus);
+
     mapToPolygon = new QPushButton(form);
     mapToPolygon->setObjectName(QStringLiteral("mapToPolygon"));
     mapToPolygon->setEnabled(false);
     verticalLayout_2->addWidget(mapToPolygon);
+    colourRegionsLayout = new QHBoxLayout();
+    colourRegionsLayout->setObjectName(QStringLiteral("colourRegionsLayout"));
+    // Items in the order of RegionMeasure: count, sum, average.
+    regionMeasureCB = new QComboBox(form);
+    regionMeasureCB->setObjectName(QStringLiteral("regionMeasureCB"));
+    regionMeasureCB->addItems({QString(), QString(), QString()});
+    colourRegionsLayout->addWidget(regionMeasureCB);
+    regionProperty = new QLineEdit(form);
+    regionProperty->setObjectName(QStringLiteral("regionProperty"));
+    regionProperty->setEnabled(false);
+    colourRegionsLayout->addWidget(regionProperty);
+    verticalLayout_2->addLayout(colourRegionsLayout);
+    colourRegions = new QPushButton(form);
+    colourRegions->setObjectName(QStringLiteral("colourRegions"));
+    colourRegions->setEnabled(false);
+    verticalLayout_2->addWidget(colourRegions);
 
     unplacedLabel = new QLabel(form);
     unplacedLabel->setObjectName(QStringLiteral("unplacedLabel"));
@@ -230,6 +286,11 @@ class Ui_GoogleMapsViewConfigWidgetData {
     QObject::connect(csvHelpButton, SIGNAL(clicked()), form, SLOT(openCsvHelp()));
     QObject::connect(polyHelpButton, SIGNAL(clicked()), form, SLOT(openPolyHelp()));
     QObject::connect(mapToPolygon, SIGNAL(clicked()), form, SLOT(mapToPolygonSlot()));
+    QObject::connect(useGeoJsonFile, SIGNAL(toggled(bool)), geoJsonFile, SLOT(setEnabled(bool)));
+    QObject::connect(useGeoJsonFile, SIGNAL(toggled(bool)), geoJsonFilePushButton, SLOT(setEnabled(bool)));
+    QObject::connect(useGeoJsonFile, SIGNAL(toggled(bool)), geoJsonNameProperty, SLOT(setEnabled(bool)));
+    QObject::connect(geoJsonFilePushButton, SIGNAL(clicked()), form, SLOT(openGeoJsonFileBrowser()));
+    QObject::connect(colourRegions, SIGNAL(clicked()), form, SLOT(colourRegionsSlot()));
     QMetaObject::connectSlotsByName(form);
   }
 
@@ -248,6 +309,15 @@ class Ui_GoogleMapsViewConfigWidgetData {
     polyHelpButton->setText(QString());
     polyFilePushButton->setText(tr("..."));
     mapToPolygon->setText(tr("Map to polygon"));
+    useWorldCountries->setText(tr("Use world countries"));
+    useGeoJsonFile->setText(tr("Use GeoJSON file"));
+    geoJsonFilePushButton->setText(tr("..."));
+    geoJsonNameProperty->setPlaceholderText(tr("Name regions by (default: name, NAME, ADMIN, NAME_EN, id)"));
+    regionMeasureCB->setItemText(0, tr("Count nodes"));
+    regionMeasureCB->setItemText(1, tr("Sum of"));
+    regionMeasureCB->setItemText(2, tr("Average of"));
+    regionProperty->setPlaceholderText(tr("numeric node property"));
+    colourRegions->setText(tr("Colour regions"));
     unplacedLabel->setText(tr("Nodes without a position :"));
     unplacedNodesCB->setItemText(0, tr("not drawn"));
     unplacedNodesCB->setItemText(1, tr("at the centre of their placed neighbours"));

@@ -121,6 +121,20 @@ class GoogleMapsGraphicsView : public QGraphicsView {
   unsigned getPolygonMapGeneration() const { return polygonMapGeneration; }
   // Moves each node onto the polygon containing it and gives the polygon the node's colours.
   void mapToPolygon();
+  // GeoJSON polygon maps: a file, its regions named by the feature property given (empty: the
+  // reader's default naming), or the built-in named world. Refused files as above.
+  void loadGeoJsonFile(const QString& fileName, const std::string& nameProperty, PolygonLoad load = PolygonLoad::UserAction);
+  void loadWorldCountries();
+  // What the current GeoJSON map holds ("241 regions; 2 features of other geometries skipped");
+  // empty for other sources.
+  QString getPolygonMapSummary() const { return polygonMapSummary; }
+  // "Colour regions": fills each region of the map by the nodes inside it (regionColouring.h)
+  // and shows the scale in the legend. Only polygon colours change. False, with a message, when
+  // the property cannot be measured; false without one when there is no map or graph.
+  bool colourRegions(int measure, const std::string& property);  // measure: a RegionMeasure
+  // The value "Colour regions" gave the region of that key (NaN without nodes), and its title;
+  // false when the current map was not coloured.
+  bool regionValue(const std::string& key, double& value, QString& title) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -164,8 +178,13 @@ class GoogleMapsGraphicsView : public QGraphicsView {
     GoogleMapsGraphicsView* view;
   };
   QString reportedPolygonFailure;  // the source and path of the last failure told to the user
+  QString polygonMapSummary;
+  // The values of the last "Colour regions" on the map of that generation.
+  std::map<std::string, double> regionValues;
+  QString regionValuesTitle;
+  unsigned regionValuesGeneration = 0;
 
-  void loadPolygonMap(int source, const QString& path, PolygonLoad load);
+  void loadPolygonMap(int source, const QString& path, PolygonLoad load, const std::string& nameProperty = std::string());
   // Where the nodes are drawn from the position table and the owning view's choice for nodes
   // without a position: hides the nodes drawn nowhere and tells the view how many there are.
   DrawnPositions showDrawnPositions();

@@ -97,6 +97,7 @@ void GoogleMapsView::setupUi() {
 
   googleMapsViewConfigWidget = new GoogleMapsViewConfigWidget(nullptr);
   connect(googleMapsViewConfigWidget, SIGNAL(mapToPolygonSignal()), this, SLOT(mapToPolygon()));
+  connect(googleMapsViewConfigWidget, SIGNAL(colourRegionsSignal()), this, SLOT(colourRegions()));
 
   geolocalisationConfigWidget = new GeolocalisationConfigWidget(nullptr);
   connect(geolocalisationConfigWidget->genLayoutButton, SIGNAL(clicked()), this, SLOT(computeGeoLayout()));
@@ -148,6 +149,13 @@ void GoogleMapsView::reportPositions(const QString& remark) {
 
 void GoogleMapsView::currentInteractorChanged(Interactor* interactor) {
   if (interactor && googleMapsGraphicsView) interactor->install(googleMapsGraphicsView->getGlMainWidget());
+}
+
+void GoogleMapsView::colourRegions() {
+  if (!googleMapsGraphicsView) return;
+  GoogleMapsViewConfigWidget* options = googleMapsViewConfigWidget;
+  if (googleMapsGraphicsView->colourRegions(options->regionMeasure(), options->getRegionProperty()))
+    options->regionsColoured = true;
 }
 
 void GoogleMapsView::mapToPolygon() {
@@ -223,7 +231,16 @@ void GoogleMapsView::updatePoly(bool evenIfUnchanged, GoogleMapsGraphicsView::Po
   if (!googleMapsViewConfigWidget->polyOptionsChanged() && !evenIfUnchanged) return;
   GoogleMapsViewConfigWidget* options = googleMapsViewConfigWidget;
   options->mapToPolygon->setEnabled(false);
-  if (options->useDefaultShape->isChecked()) {
+  options->colourRegions->setEnabled(options->useGeoJsonFile->isChecked() || options->useWorldCountries->isChecked() ||
+                                     options->usePolyFile->isChecked());
+  const unsigned generation = googleMapsGraphicsView->getPolygonMapGeneration();
+  if (options->useGeoJsonFile->isChecked()) {
+    options->mapToPolygon->setEnabled(true);
+    googleMapsGraphicsView->loadGeoJsonFile(options->getGeoJsonFile(), options->getGeoJsonNameProperty(), load);
+  } else if (options->useWorldCountries->isChecked()) {
+    options->mapToPolygon->setEnabled(true);
+    googleMapsGraphicsView->loadWorldCountries();
+  } else if (options->useDefaultShape->isChecked()) {
     googleMapsGraphicsView->loadDefaultMap();
   } else if (options->useCsvFile->isChecked()) {
     googleMapsGraphicsView->loadCsvFile(options->csvFile->text(), load);
@@ -232,6 +249,11 @@ void GoogleMapsView::updatePoly(bool evenIfUnchanged, GoogleMapsGraphicsView::Po
     googleMapsGraphicsView->loadPolyFile(options->polyFile->text(), load);
   } else {
     googleMapsGraphicsView->loadDefaultMap();
+  }
+  if (googleMapsGraphicsView->getPolygonMapGeneration() != generation) {
+    // A new map has its own colours: the regions are no longer coloured by their nodes.
+    options->regionsColoured = false;
+    options->polygonMapStatus->setText(googleMapsGraphicsView->getPolygonMapSummary());
   }
 }
 
@@ -300,6 +322,9 @@ void GoogleMapsView::setState(const DataSet& saved) {
   }
 
   loadStoredPolyInformations(saved);
+  // Coloured regions come back with their legend and values, measured on the nodes as they are.
+  bool regionsColoured = false;
+  if (savedOptions && options.get("regionsColoured", regionsColoured) && regionsColoured) colourRegions();
 
   int type = viewType;
   if (saved.get("viewType", type)) viewType = type;

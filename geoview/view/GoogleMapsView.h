@@ -104,6 +104,8 @@ class GoogleMapsView : public View {
   void applyEdgeMode();
   void currentInteractorChanged(orv::Interactor* interactor) override;
   void mapToPolygon();
+  // "Colour regions" with the panel's measure and property; the choice is saved with the state.
+  void colourRegions();
   void centerView() override;
   void viewTypeChanged(QString viewTypeName);
 

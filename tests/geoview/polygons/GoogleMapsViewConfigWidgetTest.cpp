@@ -36,6 +36,8 @@ class GoogleMapsViewConfigWidgetTest : public QObject {
   void mapToPolygonFollowsTheLastEvaluation();
   void stateRoundTripsOnANewPanel();
   void unknownSourceInStateChangesNoRadioButton();
+  void namedSourcesAndRegionChoices_data();
+  void namedSourcesAndRegionChoices();
   void mapToPolygonButtonEmitsTheSignal();
   void cancelledBrowserKeepsThePath();
   void helpBoxesExplainTheFormats();
@@ -93,8 +95,15 @@ void GoogleMapsViewConfigWidgetTest::stateRoundTripsOnANewPanel() {
   panel.polyFile->setText(QString::fromUtf8("/data/r\u00e9gion.poly"));
   panel.shapeCheckBox->setChecked(false);
   panel.unplacedNodesCB->setCurrentIndex(UnplacedAtNeighbours);
-  QCOMPARE(panel.nodeSizeMode(), NodeSizeOnTheMap);
+  // A new panel draws nodes on screen at 8 pixels, edges 1 pixel wide and translucent.
+  QCOMPARE(panel.nodeSizeMode(), NodeSizeOnScreen);
+  QCOMPARE(panel.nodePixelsPerUnit(), 8.f);
+  QCOMPARE(panel.edgeWidth(), 1.f);
+  QCOMPARE(panel.edgeOpacity(), 0.4f);
+  QVERIFY(panel.nodePixelsSlider->isEnabled());
+  panel.nodeSizeModeCB->setCurrentIndex(NodeSizeOnTheMap);
   QVERIFY(!panel.nodePixelsSlider->isEnabled());
+  QCOMPARE(panel.nodePixelsPerUnit(), 0.f);
   panel.nodeSizeModeCB->setCurrentIndex(NodeSizeOnScreen);
   QVERIFY(panel.nodePixelsSlider->isEnabled());
   panel.nodePixelsSlider->setValue(13);
@@ -103,7 +112,8 @@ void GoogleMapsViewConfigWidgetTest::stateRoundTripsOnANewPanel() {
   const orv::DataSet state = panel.state();
   QCOMPARE(state.keys(), (std::vector<std::string>{"polyFileType", "csvFileName", "polyFileName", "useSharedLayout",
                                                     "useSharedSize", "useSharedShape", "unplacedNodes", "nodeSizeMode",
-                                                    "nodePixels", "edgeWidth", "edgeOpacity"}));
+                                                    "nodePixels", "edgeWidth", "edgeOpacity", "geoJsonFileName",
+                                                    "geoJsonNameProperty", "regionMeasure", "regionProperty", "regionsColoured"}));
   GoogleMapsViewConfigWidget fresh(nullptr);
   fresh.setState(state);
   QVERIFY(fresh.usePolyFile->isChecked());
@@ -151,6 +161,67 @@ void GoogleMapsViewConfigWidgetTest::unknownSourceInStateChangesNoRadioButton() 
   panel.csvFile->setText("kept");
   panel.setState(orv::DataSet());
   QCOMPARE(panel.getCsvFile(), QString("kept"));
+}
+
+void GoogleMapsViewConfigWidgetTest::namedSourcesAndRegionChoices_data() {
+  QTest::addColumn<int>("source");
+  QTest::addColumn<bool>("named");
+  QTest::newRow("built-in land") << int(DefaultShape) << false;
+  QTest::newRow("csv") << int(CsvFile) << false;
+  QTest::newRow("poly") << int(PolyFile) << true;
+  QTest::newRow("GeoJSON") << int(GeoJsonFile) << true;
+  QTest::newRow("world countries") << int(WorldCountries) << true;
+}
+
+// The sources with named regions offer Map to polygon and Colour regions; the GeoJSON source and
+// the region choices come back from a state, and a state saved before they existed counts nodes
+// without colouring.
+void GoogleMapsViewConfigWidgetTest::namedSourcesAndRegionChoices() {
+  QFETCH(int, source);
+  QFETCH(bool, named);
+  GoogleMapsViewConfigWidget panel(nullptr);
+  panel.show();
+  orv::DataSet state;
+  state.set("polyFileType", source);
+  panel.setState(state);
+  QCOMPARE(int(panel.polyFileType()), source);
+  QCOMPARE(panel.mapToPolygon->isEnabled(), named);
+  QCOMPARE(panel.colourRegions->isEnabled(), named);
+  QCOMPARE(panel.geoJsonFile->isEnabled(), source == GeoJsonFile);
+  QCOMPARE(panel.geoJsonNameProperty->isEnabled(), source == GeoJsonFile);
+
+  QVERIFY(!panel.regionProperty->isEnabled());  // the node count needs no property
+  panel.geoJsonFile->setText("/data/regions.geojson");
+  panel.geoJsonNameProperty->setText(" ADMIN ");
+  panel.regionMeasureCB->setCurrentIndex(RegionAverage);
+  QVERIFY(panel.regionProperty->isEnabled());
+  panel.regionProperty->setText("passengers ");
+  panel.regionsColoured = true;
+  GoogleMapsViewConfigWidget fresh(nullptr);
+  fresh.setState(panel.state());
+  QCOMPARE(fresh.getGeoJsonFile(), QString("/data/regions.geojson"));
+  QCOMPARE(fresh.getGeoJsonNameProperty(), std::string("ADMIN"));
+  QCOMPARE(fresh.regionMeasure(), RegionAverage);
+  QCOMPARE(fresh.getRegionProperty(), std::string("passengers"));
+  QVERIFY(fresh.regionsColoured);
+  QVERIFY(fresh.state() == panel.state());
+  orv::DataSet older = panel.state();
+  older.remove("regionMeasure");
+  older.remove("regionsColoured");
+  fresh.setState(older);
+  QCOMPARE(fresh.regionMeasure(), RegionNodeCount);
+  QCOMPARE(fresh.getRegionProperty(), std::string());
+  QVERIFY(!fresh.regionsColoured);
+
+  // Another GeoJSON file, or another naming property, is a change to apply.
+  if (source != GeoJsonFile) return;
+  QVERIFY(panel.polyOptionsChanged());
+  QVERIFY(!panel.polyOptionsChanged());
+  panel.geoJsonNameProperty->setText("NAME");
+  QVERIFY(panel.polyOptionsChanged());
+  panel.geoJsonFile->setText("/data/other.geojson");
+  QVERIFY(panel.polyOptionsChanged());
+  QVERIFY(!panel.polyOptionsChanged());
 }
 
 void GoogleMapsViewConfigWidgetTest::mapToPolygonButtonEmitsTheSignal() {
