@@ -1,14 +1,14 @@
 #pragma once
 
 // A real web page on the offline provider, loaded the way the map page widget loads its page:
-// the page text (tests/mapprovider/pages/map-page.html, which holds the same functions) set
-// with setHtml and no base URL, 1500 ms of event processing, then "init(...)".
+// the page text the plug-in serves (mapPageHtml for the provider's host) set with setHtml and no
+// base URL, 1500 ms of event processing, then "init(...)".
 
+#include "geoview/mappage/htmlMap.h"
 #include "mapprovider/NetworkAccessManager.h"
 #include "mapprovider/Settings.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QNetworkReply>
 #include <QPointF>
 #include <QStringList>
@@ -29,11 +29,7 @@ public:
 
   // Shows the page and creates the map; false when the map does not exist afterwards.
   bool open(const QString& init = QStringLiteral("init(44.8084000, -0.5968050)")) {
-    QFile file(QStringLiteral(ORVEL_SOURCE_DIR "/tests/mapprovider/pages/map-page.html"));
-    if (!file.open(QIODevice::ReadOnly))
-      return false;
-    QString html = QString::fromUtf8(file.readAll());
-    html.replace(QLatin1String("PROVIDER_HOST"), manager->settings().providerHost());
+    const QString html = orv::mapPageHtml(manager->settings().providerHost());
     view.show();
     if (!QTest::qWaitForWindowExposed(&view))
       return false;
