@@ -12,7 +12,13 @@
 
 #include <simdjson.h>
 
+#include "geoview/polygons/geoJsonFile.h"
 #include "geoview/polygons/geoJsonPolygons.h"
+#include "geoview/polygons/polyFile.h"
+#include "geoview/polygons/regionColouring.h"
+#include "orvel/core/Graph.h"
+#include "orvel/core/LayoutProperty.h"
+#include "orvel/ogl/GlComposite.h"
 
 namespace {
 
@@ -85,6 +91,29 @@ int main(int argc, char** argv) {
   std::printf("GeoJSON reading, %.1f MB, %zu regions: %.0f MB/s (%.3f s); bare simdjson parse %.0f MB/s (%.3f s); "
               "reader / anchor time %.2f; floor 200 MB/s: %s\n",
               mb, regions, mb / reader, reader, mb / anchor, anchor, reader / anchor, mb / reader >= 200 ? "met" : "NOT met");
-  std::printf("simdjson implementation: %s\n", simdjson::get_active_implementation()->name().c_str());
+
+  // Colour regions: the index built, every node located, the regions coloured; nodes spread
+  // uniformly in longitude and latitude, so about a third lie on land.
+  const orv::GeoJsonFileResult world = orv::readGeoJsonFile(QString::fromLatin1(orv::worldCountriesResource));
+  if (!world.map) {
+    std::fprintf(stderr, "%s\n", qPrintable(world.error));
+    return 1;
+  }
+  orv::Graph graph;
+  auto* layout = graph.getLocalProperty<orv::LayoutProperty>("viewLayout");
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> lon(-180, 180), lat(-85, 85);
+  for (int k = 0; k < 100000; ++k) layout->setNodeValue(graph.addNode(), orv::polyPointToMercator(lon(random), lat(random)));
+  std::size_t inside = 0;
+  const double colouring = best(5, [&] {
+    const orv::RegionValues measured = orv::measureRegions(world.map, &graph, layout, RegionNodeCount, std::string());
+    orv::colourMeasuredRegions(measured);
+    inside = 0;
+    for (std::size_t n : measured.nodes) inside += n;
+  });
+  const double budget = 0.2;
+  std::printf("Colour regions, 100,000 nodes over %zu countries (%zu inside one): %.3f s; time / 0.2 s budget %.2f: %s\n",
+              world.map->getGlEntities().size(), inside, colouring, colouring / budget, colouring <= budget ? "met" : "NOT met");
+  delete world.map;
   return 0;
 }
