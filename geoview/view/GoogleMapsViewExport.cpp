@@ -2,9 +2,12 @@
 // table, the edges' paths as its edge mode draws them, and the polygon map's regions with their
 // colours when the Polygon type shows them.
 
-#include <cmath>
+#include <cctype>
+#include <map>
 #include <string>
 
+#include "geoview/edges/EdgePaths.h"
+#include "geoview/edges/greatCircle.h"
 #include "geoview/polygons/FeatureRegion.h"
 #include "geoview/polygons/RegionPolygon.h"
 #include "geoview/projection/mercator.h"
@@ -12,11 +15,6 @@
 #include "orvel/core/Graph.h"
 #include "orvel/ogl/GlComplexPolygon.h"
 #include "orvel/ogl/GlComposite.h"
-
-#if __has_include("geoview/edges/greatCircle.h")
-#include "geoview/edges/greatCircle.h"
-#define GEOVIEW_EXPORT_GREAT_CIRCLES 1
-#endif
 
 namespace orv {
 
@@ -28,29 +26,6 @@ using Path = GeographicExportSource::Path;
 // The paths are densified to about a kilometre: smooth at any zoom a GIS tool shows a country,
 // and a few dozen points for an edge across an ocean.
 constexpr double exportDeviationDegrees = 0.01;
-
-// The straight line the shorter way round, cut at the 180th meridian.
-std::vector<Path> shorterStraightPath(const Place& a, const Place& b) {
-#ifdef GEOVIEW_EXPORT_GREAT_CIRCLES
-  return shortestStraightPath(a, b);
-#else
-  const double d = b.second - a.second;
-  if (std::fabs(d) <= 180) return {{a, b}};
-  const double side = d > 0 ? -180.0 : 180.0;
-  const double unwrapped = b.second + (d > 0 ? -360.0 : 360.0);
-  const double t = (side - a.second) / (unwrapped - a.second);
-  const double cut = a.first + t * (b.first - a.first);
-  return {{a, {cut, side}}, {{cut, -side}, b}};
-#endif
-}
-
-std::vector<Path> greatCircle(const Place& a, const Place& b) {
-#ifdef GEOVIEW_EXPORT_GREAT_CIRCLES
-  return greatCirclePath(a, b, exportDeviationDegrees);
-#else
-  return shorterStraightPath(a, b);
-#endif
-}
 
 Place planeToPlace(const Coord& c) { return {mercatorToLatitude(double(c[1])) / 2, double(c[0]) / 2}; }
 
@@ -106,9 +81,8 @@ GeographicExportSource::Region regionOf(const std::string& key, const GlComplexP
 
 class ViewExportSource : public GeographicExportSource {
  public:
-  ViewExportSource(const Graph& g, const std::map<node, std::pair<double, double>>& table, const std::string& edgeMode,
-                   std::vector<Region>&& shownRegions)
-      : graph(g), places(table), mode(edgeMode), mapRegions(std::move(shownRegions)) {}
+  ViewExportSource(const Graph& g, std::map<node, Place>&& table, EdgeMode edgeMode, std::vector<Region>&& shownRegions)
+      : graph(g), places(std::move(table)), mode(edgeMode), mapRegions(std::move(shownRegions)) {}
 
   bool nodePlace(node n, Place& place) const override {
     auto it = places.find(n);
@@ -120,8 +94,13 @@ class ViewExportSource : public GeographicExportSource {
   std::vector<Path> edgePath(edge e) const override {
     Place a, b;
     if (!nodePlace(graph.source(e), a) || !nodePlace(graph.target(e), b)) return {};
-    if (mode == "great-circle") return greatCircle(a, b);
-    if (mode == "shortest") return shorterStraightPath(a, b);
+    // The path the plane draws (the globe draws its own arcs, but a map shows the plane's), from
+    // end to end: bends are drawing only.
+    switch (mode) {
+      case EdgeMode::GreatCircle: return greatCirclePath(a, b, exportDeviationDegrees);
+      case EdgeMode::ShortestStraight: return shortestStraightPath(a, b);
+      case EdgeMode::Straight: break;
+    }
     return {{a, b}};  // straight in the plane: it never crosses the meridian
   }
 
@@ -129,8 +108,8 @@ class ViewExportSource : public GeographicExportSource {
 
  private:
   const Graph& graph;
-  std::map<node, std::pair<double, double>> places;
-  std::string mode;
+  std::map<node, Place> places;
+  EdgeMode mode;
   std::vector<Region> mapRegions;
 };
 
@@ -139,15 +118,16 @@ class ViewExportSource : public GeographicExportSource {
 std::unique_ptr<GeographicExportSource> GoogleMapsView::geographicExportSource() const {
   const Graph* g = graph();
   if (!googleMapsGraphicsView || !g) return nullptr;
-  std::string edgeMode = "straight";
-  state().get("edgeMode", edgeMode);
   std::vector<GeographicExportSource::Region> regions;
   // The regions are part of what is exported only where they are shown.
   GlComposite* map = googleMapsGraphicsView->getPolygonEntity();
   if (map && getViewType() == Polygon)
     for (const auto& [key, entity] : map->getGlEntities())
       if (auto* polygon = dynamic_cast<GlComplexPolygon*>(entity)) regions.push_back(regionOf(key, *polygon));
-  return std::make_unique<ViewExportSource>(*g, googleMapsGraphicsView->getNodeLatLng(), edgeMode, std::move(regions));
+  std::map<node, GeographicExportSource::Place> places;
+  for (const auto& [n, place] : googleMapsGraphicsView->getNodeLatLng()) places.emplace(n, place);
+  return std::make_unique<ViewExportSource>(*g, std::move(places), googleMapsGraphicsView->getEdgePaths().mode(),
+                                            std::move(regions));
 }
 
 }  // namespace orv
