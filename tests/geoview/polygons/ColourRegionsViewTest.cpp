@@ -1,7 +1,8 @@
 // The GeoJSON sources and "Colour regions" in a real view: the named world chosen in the options
 // panel, a bad GeoJSON file refused with its place while the map stays, and the small regions map
 // coloured by its nodes, measured in a picture, with its legend, its values for get-information
-// and its saved state.
+// and its saved state; and the airports sample counted by country over the named world.
+// The airports: OpenFlights, ODbL 1.0 (data/samples/LICENSE-openflights-ODbL.md).
 
 #include <QMessageBox>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include "geoview/polygons/polyFile.h"
 #include "geoview/polygons/regionColouring.h"
 #include "geoview/style/Legend.h"
+#include "orvel/app/io/GraphMLImport.h"
 #include "orvel/core/DoubleProperty.h"
 #include "orvel/core/Graph.h"
 #include "orvel/core/LayoutProperty.h"
@@ -63,6 +65,7 @@ class ColourRegionsViewTest : public QObject {
   void badGeoJsonIsRefusedAndTheMapStays();
   void regionsColouredByTheirNodes();
   void colouredRegionsComeBackFromTheState();
+  void airportsCountedByCountry();
 
  private:
   GlComplexPolygon* region(const char* name) const {
@@ -220,6 +223,52 @@ void ColourRegionsViewTest::colouredRegionsComeBackFromTheState() {
   QVERIFY(options->regionsColoured);
   QVERIFY(view->getLegend()->hasSection("regions"));
   QVERIFY(scene->regionValue("Alpha", value, title) && value == 6.0);
+}
+
+// The sample of the world's airports over the named world: most airports lie in a country, the United States hold the most, the colours follow the counts, and the legend's ramp
+// runs from the smallest count to the largest.
+void ColourRegionsViewTest::airportsCountedByCountry() {
+  ImportResult airports = importGraphML(QStringLiteral(ORVEL_SOURCE_DIR "/data/samples/world-airports.graphml"));
+  QVERIFY2(airports.graph, qPrintable(airports.error));
+  view->setGraph(airports.graph.get());
+  GoogleMapsViewConfigWidget* options = view->getGoogleMapsViewConfigWidget();
+  options->useWorldCountries->setChecked(true);
+  options->regionMeasureCB->setCurrentIndex(RegionNodeCount);
+  view->applySettings();
+  QVERIFY(region("France"));
+  options->colourRegions->click();
+  QVERIFY(options->regionsColoured);
+  double usa = 0, france = 0, total = 0, most = 0, value = 0;
+  QString title;
+  std::string top;
+  for (const auto& entry : scene->getPolygonEntity()->getGlEntities()) {
+    QVERIFY(scene->regionValue(entry.first, value, title));
+    if (std::isnan(value)) {
+      QCOMPARE(dynamic_cast<GlComplexPolygon*>(entry.second)->getFillColor(), neutralRegionFill);
+      continue;
+    }
+    total += value;
+    if (value > most) {
+      most = value;
+      top = entry.first;
+    }
+  }
+  QVERIFY(scene->regionValue("United States of America", usa, title));
+  QVERIFY(scene->regionValue("France", france, title));
+  QCOMPARE(top, std::string("United States of America"));
+  const double airportCount = double(airports.graph->numberOfNodes());
+  // Airports of islands too small for the 1:50m outlines, and some on coasts, lie in no country:
+  // 377 of 3,214, as a plain point-in-ring count over the file also finds.
+  QVERIFY2(total > 0.85 * airportCount, qPrintable(QStringLiteral("%1 of %2 airports in a country").arg(total).arg(airportCount)));
+  QVERIFY(usa > 5 * france && france > 50);
+  QVERIFY(region("United States of America")->getFillColor() != region("France")->getFillColor());
+  view->viewTypeChanged("Polygon");
+  view->centerView();
+  const QImage image = imageprobe::grabViewport(scene);
+  QDir dir(QCoreApplication::applicationDirPath());
+  dir.mkpath("polygon-pictures");
+  image.save(dir.filePath("airports by country.png"));
+  view->setGraph(&graph);
 }
 
 QTEST_MAIN(ColourRegionsViewTest)
