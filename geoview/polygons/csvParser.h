@@ -6,6 +6,11 @@
 // a run of point lines with the same id not interrupted by a separator; a change of id or a
 // separator starts the next ring. Blanks around a field (the line terminator, CR included) are
 // ignored, a field that is not a number counts as 0, and a line's content ends at its first NUL.
+//
+// Limits hold by construction, as the format refuses nothing: a line of any length or with any
+// number of tabs is read in place (a line that is not a point line costs nothing), and a point
+// line of at least 6 bytes ("0\t0\t0\n") gives one 12-byte point: with a ring for every point
+// line (separators between them) the rings take at most about 80 bytes per 6 bytes of text.
 
 #include <QString>
 #include <cstddef>

@@ -83,6 +83,9 @@ class CsvImporter {
     error = fileMessage(path, problem, line);
     return false;
   }
+  bool tooLarge(const QString& path) {
+    return fail(path, QString("the file is larger than %1 GiB, the most a table may be").arg(maxCsvFileBytes >> 30));
+  }
   bool readFile(const QString& path, QByteArray& bytes);
   bool readTable(const QString& path, const QByteArray& bytes, Table& table);
   bool readNodes(const Table& t);
@@ -105,6 +108,8 @@ class CsvImporter {
 bool CsvImporter::readFile(const QString& path, QByteArray& bytes) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return fail(path, "the file cannot be opened (" + f.errorString() + ")");
+  // Told before anything is read (a pipe or a device has no size and is read as it comes).
+  if (f.size() > maxCsvFileBytes) return tooLarge(path);
   bytes = f.readAll();
   if (f.error() != QFileDevice::NoError) return fail(path, "the file cannot be read (" + f.errorString() + ")");
   return true;
@@ -112,6 +117,7 @@ bool CsvImporter::readFile(const QString& path, QByteArray& bytes) {
 
 bool CsvImporter::readTable(const QString& path, const QByteArray& bytes, Table& table) {
   table.path = path;
+  if (bytes.size() > maxCsvFileBytes) return tooLarge(path);
   CsvReader reader;
   if (!reader.read(bytes)) return fail(path, reader.problem(), reader.problemLine());
   table.rows = reader.takeRecords();

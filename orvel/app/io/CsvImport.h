@@ -16,6 +16,12 @@
 // a row with another number of fields than the header, a node without an id or with an id used
 // twice, an edges table without a source or target column or whose nodes table has no id column,
 // an edge naming an unknown node, and tables too large for the memory available.
+//
+// Limits, each refused with a sentence of its own: a table file of at most maxCsvFileBytes
+// (the records of a table of short fields take up to about 16 times its size, see CsvReader.h),
+// rows of at most maxCsvRecordBytes and maxCsvFields fields (so at most that many columns and
+// properties), and memory that cannot be had while reading. Line numbers count from 1 and fit
+// their 32 bits, as a table this size has fewer lines than that.
 
 #include <QByteArray>
 #include <QString>
@@ -23,6 +29,8 @@
 #include "orvel/app/io/ImportResult.h"
 
 namespace orv {
+
+constexpr qint64 maxCsvFileBytes = qint64(1) << 30;  // 1 GiB
 
 ImportResult importCsv(const QString& nodesPath, const QString& edgesPath = QString());
 // The same from bytes in memory; the names are the ones the messages give, and a null edgesData

@@ -71,6 +71,7 @@ bool CsvReader::read(const QByteArray& bytes) {
       continue;
     }
     CsvRecord record{line, {}};
+    const std::size_t recordStart = i;
     while (true) {
       field.clear();
       if (i < n && s[i] == '"') {
@@ -99,9 +100,13 @@ bool CsvReader::read(const QByteArray& bytes) {
         while (i < n && s[i] != ',' && !atLineEnd(i)) ++i;
         field.assign(s + start, i - start);
       }
+      if (i - recordStart > maxCsvRecordBytes)
+        return fail(QString("the row is longer than %1 MiB, the most a row may take").arg(maxCsvRecordBytes >> 20), record.line);
       record.fields.push_back(std::move(field));
       if (i < n && s[i] == ',') {
         ++i;
+        if (record.fields.size() == maxCsvFields)  // a comma starts one more
+          return fail(QString("the row has more than %1 fields, the most a row may have").arg(maxCsvFields), record.line);
         if (i >= n || atLineEnd(i)) {  // a trailing comma ends with an empty field
           record.fields.emplace_back();
           break;

@@ -4,13 +4,22 @@
 // Fields may be quoted; a quoted field holds commas, line breaks and doubled quotes ("" for ").
 // Lines end in LF or CRLF (a lone CR also ends a line); a UTF-8 byte order mark is skipped and
 // empty lines are skipped. The text must be UTF-8.
+//
+// Limits, each refused with a sentence of its own naming the line: a record (a row, line breaks
+// of its quoted fields included) of at most maxCsvRecordBytes bytes and maxCsvFields fields.
+// Memory: a record keeps each field as a string of its own, about 32 bytes beside its text, so
+// a text of many short fields takes up to about 16 times its size; the caller bounds the size.
 
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace orv {
+
+constexpr std::size_t maxCsvRecordBytes = std::size_t(16) << 20;  // 16 MiB
+constexpr std::size_t maxCsvFields = 10000;
 
 struct CsvRecord {
   unsigned line;  // the line the record starts on, from 1

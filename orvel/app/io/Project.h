@@ -40,6 +40,14 @@ constexpr int projectFormatVersion = 1;
 // beyond it, so every project that saving writes opens again.
 constexpr unsigned long long maxProjectUnnamedNodes = 10000000;
 
+// A project file holds at most this many bytes (its JSON is parsed whole, into a tree of about
+// twice its size and then the graph).
+constexpr qint64 maxProjectBytes = qint64(1) << 30;  // 1 GiB
+// Arrays and objects nest at most this deep: the graph's values lie at depth 6, a view state's
+// values at depth 5 and its nested data sets take two levels each. Deeper text is refused
+// before it is parsed.
+constexpr int maxProjectDepth = 64;
+
 // Writes the project to path atomically: the data goes to a temporary file in the same folder,
 // which then replaces the old file, so a failed save leaves the old project as it was. Returns
 // false with error set (naming the file and the problem) on failure, and for a graph with more
@@ -48,8 +56,11 @@ bool saveProject(const QString& path, const Graph& graph, const std::vector<Proj
 
 // Reads a project. A missing, malformed, truncated or inconsistent file gives no graph and a
 // message naming the file, the place (a line and column for malformed JSON, the element for a
-// bad value) and the problem; so do a node count beyond what the file backs (see
-// maxProjectUnnamedNodes) and a project too large for the memory available.
+// bad value) and the problem; so do the limits, each with a sentence of its own: a file larger
+// than maxProjectBytes, nesting deeper than maxProjectDepth (told at the line and column of the
+// bracket too many), a node count beyond what the file backs (see maxProjectUnnamedNodes), edges
+// and values naming nodes or edges the file does not have, and a project too large for the
+// memory available.
 ProjectLoadResult loadProject(const QString& path);
 // The same from bytes in memory; fileName is the name the messages give.
 ProjectLoadResult loadProjectData(const QByteArray& bytes, const QString& fileName);

@@ -61,6 +61,41 @@ bool indexFromJson(const QJsonValue& j, double limit, unsigned& index) {
   return true;
 }
 
+// The line and column (from 1, columns in bytes) of a byte of the text.
+void placeOf(const QByteArray& bytes, int offset, unsigned& line, unsigned& column) {
+  line = 1;
+  column = 1;
+  for (int i = 0; i < offset; ++i) {
+    if (bytes[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+}
+
+// The offset of the first bracket that opens an array or object deeper than maxProjectDepth, or
+// -1. Brackets inside strings do not count; malformed text is left to the parser.
+int firstTooDeep(const QByteArray& bytes) {
+  int depth = 0;
+  bool inString = false;
+  for (int i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxProjectDepth) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return -1;
+}
+
 class ProjectReader {
  public:
   explicit ProjectReader(const QString& path) : file(path) {}
@@ -73,6 +108,10 @@ class ProjectReader {
     return false;
   }
   bool invalid(const QString& where, const QString& problem) { return fail("in " + where + ", " + problem); }
+  QString tooLarge() {
+    fail(QString("the file is larger than %1 GiB, the most a project may be").arg(maxProjectBytes >> 30));
+    return failure;
+  }
   bool readDocument(const QByteArray& bytes, QJsonObject& root);
   bool readGraph(const QJsonValue& json, Graph& g);
   bool readProperty(const QJsonValue& json, const QString& where, Graph& g);
@@ -92,6 +131,11 @@ ProjectLoadResult ProjectReader::read() {
     ProjectLoadResult result;
     fail("the file cannot be opened (" + f.errorString() + ")");
     result.error = failure;
+    return result;
+  }
+  if (f.size() > maxProjectBytes) {
+    ProjectLoadResult result;
+    result.error = tooLarge();
     return result;
   }
   QByteArray bytes;
@@ -130,20 +174,20 @@ ProjectLoadResult ProjectReader::read(const QByteArray& bytes) {
 }
 
 bool ProjectReader::readDocument(const QByteArray& bytes, QJsonObject& root) {
+  if (bytes.size() > maxProjectBytes) {
+    tooLarge();
+    return false;
+  }
   if (bytes.trimmed().isEmpty()) return fail("the file is empty");
+  unsigned line = 1, column = 1;
+  if (const int deep = firstTooDeep(bytes); deep >= 0) {
+    placeOf(bytes, deep, line, column);
+    return fail(QString("the JSON nests arrays and objects more than %1 levels deep").arg(maxProjectDepth), line, column);
+  }
   QJsonParseError parse;
   const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parse);
   if (parse.error != QJsonParseError::NoError) {
-    const int offset = std::min(parse.offset, bytes.size());
-    unsigned line = 1, column = 1;
-    for (int i = 0; i < offset; ++i) {
-      if (bytes[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
+    placeOf(bytes, std::min(parse.offset, bytes.size()), line, column);
     return fail("the JSON is malformed (" + parse.errorString() + ")", line, column);
   }
   root = doc.object();

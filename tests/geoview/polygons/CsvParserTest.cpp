@@ -59,6 +59,11 @@ void CsvParserTest::lineRules_data() {
   QTest::newRow("a header line is a point of id 0") << QByteArray("id\tlat\tlon\n1\t0.1\t0.1\n") << "1 1";
   QTest::newRow("blanks and CR around fields") << QByteArray(" -3 \t 0.1 \t 0.2 \r\n-3\t0.2\t0.2\r\n") << "2";
   QTest::newRow("a NUL ends the line") << QByteArray("1\t0\t0\0\t5\n1\t0\t1\n", 16) << "2";
+  // Lines are read in place, whatever their length.
+  QTest::newRow("a line of a million tabs separates")
+      << "1\t0\t0\n" + QByteArray(1000000, '\t') + "\n1\t0\t0\n" << "1 1";
+  QTest::newRow("a field of a million digits counts as 0")
+      << "1\t0\t0\n1\t" + QByteArray(1000000, '9') + "\t0\n" << "2";
 }
 
 void CsvParserTest::lineRules() {

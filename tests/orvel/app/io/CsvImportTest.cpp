@@ -3,6 +3,7 @@
 
 #include "IoTestUtils.h"
 #include "orvel/app/io/CsvImport.h"
+#include "orvel/app/io/CsvReader.h"
 #include "orvel/core/DoubleProperty.h"
 #include "orvel/core/StringProperty.h"
 
@@ -24,6 +25,16 @@ P* propertyOf(const ImportResult& r, const std::string& name) {
   return dynamic_cast<P*>(r.graph->getProperty(name));
 }
 
+// A header of that many columns (id, c2, c3, ...) and one row of as many fields.
+QByteArray tableOfColumns(int columns, const QByteArray& after = QByteArray()) {
+  QByteArray header = "id", row = "n";
+  for (int c = 2; c <= columns; ++c) {
+    header += ",c" + QByteArray::number(c);
+    row += ",1";
+  }
+  return header + after + '\n' + row + '\n';
+}
+
 bool write(const QString& path, const QByteArray& data) {
   QFile f(path);
   return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
@@ -42,6 +53,10 @@ class CsvImportTest : public QObject {
   void numberCellsReadWholeOrStayText_data();
   void numberCellsReadWholeOrStayText();
   void aTableTooLargeForTheMemoryGivesAMessage();
+  void limitsHoldAtTheirBounds_data();
+  void limitsHoldAtTheirBounds();
+  void aFileLargerThanATableMayBeIsRefusedUnread();
+  void tablesReadFromMemoryAsFromFiles();
 };
 
 void CsvImportTest::nodesTableWithQuotingAndInferredTypes() {
@@ -198,6 +213,60 @@ void CsvImportTest::aTableTooLargeForTheMemoryGivesAMessage() {
 #else
   QSKIP("the memory of the process can be limited on Linux only, without the address sanitizer");
 #endif
+}
+
+void CsvImportTest::limitsHoldAtTheirBounds_data() {
+  QTest::addColumn<QByteArray>("nodes");
+  QTest::addColumn<QString>("error");  // empty: the table loads
+  const int most = static_cast<int>(maxCsvFields);
+  QTest::newRow("the most fields") << tableOfColumns(most) << "";
+  QTest::newRow("one field more") << tableOfColumns(most + 1)
+                                  << "big.csv, line 1: the row has more than 10000 fields, the most a row may have.";
+  QTest::newRow("a trailing comma one field more") << tableOfColumns(most, ",")
+                                                   << "big.csv, line 1: the row has more than 10000 fields, the most a row may have.";
+  const QByteArray longest(static_cast<int>(maxCsvRecordBytes) - 4, 'x');  // with "id,", "n," and the quotes
+  QTest::newRow("the longest row") << "id,text\nn,\"" + longest + "\"\n" << "";
+  QTest::newRow("a row one byte longer, its quoted field over two lines")
+      << "id,text\nn,\"" + longest.left(10) + "\n" + longest.mid(10) + "\"\n"
+      << "big.csv, line 2: the row is longer than 16 MiB, the most a row may take.";
+}
+
+void CsvImportTest::limitsHoldAtTheirBounds() {
+  QFETCH(QByteArray, nodes);
+  QFETCH(QString, error);
+  const ImportResult r = importCsvData(nodes, "big.csv");
+  QCOMPARE(r.error, error);
+  QCOMPARE(r.ok(), error.isEmpty());
+}
+
+void CsvImportTest::aFileLargerThanATableMayBeIsRefusedUnread() {
+  // A sparse file: its size is told by the file system, and nothing of it is read.
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString path = dir.filePath("huge.csv");
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  QVERIFY(f.resize(maxCsvFileBytes + 1));
+  f.close();
+  for (const ImportResult& r : {importCsv(path), importCsv(fixture("ab.csv"), path)}) {
+    QVERIFY(!r.ok());
+    QCOMPARE(r.error, QString("huge.csv: the file is larger than 1 GiB, the most a table may be."));
+  }
+}
+
+void CsvImportTest::tablesReadFromMemoryAsFromFiles() {
+  QFile nodes(fixture("cities.csv")), edges(fixture("cities-edges.csv"));
+  QVERIFY(nodes.open(QIODevice::ReadOnly) && edges.open(QIODevice::ReadOnly));
+  const QByteArray nodesData = nodes.readAll(), edgesData = edges.readAll();
+  const ImportResult fromFiles = importCsv(fixture("cities.csv"), fixture("cities-edges.csv"));
+  const ImportResult fromMemory = importCsvData(nodesData, "cities.csv", &edgesData, "cities-edges.csv");
+  QVERIFY2(fromFiles.ok() && fromMemory.ok(), qPrintable(fromFiles.error + fromMemory.error));
+  QCOMPARE(fromMemory.graph->numberOfNodes(), fromFiles.graph->numberOfNodes());
+  QCOMPARE(fromMemory.graph->numberOfEdges(), fromFiles.graph->numberOfEdges());
+  QCOMPARE(fromMemory.graph->propertyNames(), fromFiles.graph->propertyNames());
+  const QByteArray unknown = "source,target\npar,nowhere\n";
+  QCOMPARE(importCsvData(nodesData, "cities.csv", &unknown, "links.csv").error,
+           QString("links.csv, line 2: the edge names the node \"nowhere\", which cities.csv does not define."));
 }
 
 QTEST_GUILESS_MAIN(CsvImportTest)

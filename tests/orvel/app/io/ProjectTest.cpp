@@ -26,6 +26,16 @@ using namespace orv;
 
 namespace {
 
+// A project of no node whose one view's state holds data sets nested `levels` - 1 deep, one a
+// line; the innermost holds a string of the given text.
+QByteArray nestedStateProject(int levels, const QByteArray& text = "x") {
+  QByteArray state = "[[\"text\", \"string\", \"" + text + "\"]]";
+  for (int i = 1; i < levels; ++i) state = "[[\"inner\", \"dataset\",\n" + state + "]]";
+  return "{\"format\": \"orvel-project\", \"version\": 1, \"graph\": {\"nodes\": 0, \"edges\": [], \"properties\": []},\n"
+         "\"views\": [{\"plugin\": \"p\", \"state\": " +
+         state + "}]}";
+}
+
 QByteArray readAll(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -140,6 +150,9 @@ class ProjectTest : public QObject {
   void savingWritesOnlyWhatLoadingAccepts();
   void aProjectTooLargeForTheMemoryGivesAMessage();
   void numberValuesReadWholeOrNotAtAll_data();
+  void nestingIsBoundBeforeParsing_data();
+  void nestingIsBoundBeforeParsing();
+  void aFileLargerThanAProjectMayBeIsRefusedUnread();
   void numberValuesReadWholeOrNotAtAll();
 };
 
@@ -402,6 +415,42 @@ void ProjectTest::numberValuesReadWholeOrNotAtAll() {
   }
   const double read = dynamic_cast<DoubleProperty*>(r.graph->getProperty("x"))->getNodeValue(node(0));
   QVERIFY2(iotest::sameDouble(read, value), qPrintable(QString::number(read, 'g', 17)));
+}
+
+void ProjectTest::nestingIsBoundBeforeParsing_data() {
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<QString>("error");  // empty: the project loads
+  // The view's state array lies at depth 4, its entries at 5, and each data set nested in it
+  // takes two levels more: 29 nested data sets reach depth 63, 30 depth 65.
+  QTest::newRow("within the limit") << nestedStateProject(30) << "";
+  QTest::newRow("one level too deep")
+      << nestedStateProject(31) << "deep.orvel, line 32, column 2: the JSON nests arrays and objects more than 64 levels deep.";
+  QTest::newRow("brackets in strings do not count") << nestedStateProject(1, QByteArray(100, '[') + "\\\"{") << "";
+  QTest::newRow("a thousand open brackets")
+      << "{\"format\": \"orvel-project\", \"x\": " + QByteArray(1000, '[')
+      << "deep.orvel, line 1, column 97: the JSON nests arrays and objects more than 64 levels deep.";
+}
+
+void ProjectTest::nestingIsBoundBeforeParsing() {
+  QFETCH(QByteArray, text);
+  QFETCH(QString, error);
+  const ProjectLoadResult r = loadProjectData(text, "deep.orvel");
+  QCOMPARE(r.error, error);
+  QCOMPARE(r.ok(), error.isEmpty());
+}
+
+void ProjectTest::aFileLargerThanAProjectMayBeIsRefusedUnread() {
+  // A sparse file: its size is told by the file system, and nothing of it is read.
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString path = dir.filePath("huge.orvel");
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  QVERIFY(f.resize(maxProjectBytes + 1));
+  f.close();
+  const ProjectLoadResult r = loadProject(path);
+  QVERIFY(!r.ok());
+  QCOMPARE(r.error, QString("huge.orvel: the file is larger than 1 GiB, the most a project may be."));
 }
 
 QTEST_GUILESS_MAIN(ProjectTest)
