@@ -1,7 +1,8 @@
 #pragma once
 // The view options panel: which geographic properties are shared with the graph, where the
-// Polygon view type takes its map from, and "Map to polygon". It only holds and reports the
-// choices; the view reads them when settings are applied and saves them through state().
+// Polygon view type takes its map from, "Map to polygon" and "Colour regions". It only holds and
+// reports the choices; the view reads them when settings are applied and saves them through
+// state().
 
 #include <QWidget>
 #include <string>

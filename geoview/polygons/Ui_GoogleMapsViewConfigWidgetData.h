@@ -1,7 +1,9 @@
 #pragma once
 // The view options panel's form: shared-property check boxes, the polygon map source with its
-// file fields, browsers and help buttons, "Map to polygon", nodes without a position, and how
-// node sizes are drawn (on screen with a pixel scale, or on the map), edge width and opacity.
+// file fields, browsers and help buttons (the built-in land and countries, csv, .poly, GeoJSON
+// with its naming property), "Map to polygon", "Colour regions" with its measure, nodes without a
+// position, and how node sizes are drawn (on screen with a pixel scale, or on the map), edge
+// width and opacity.
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -361,7 +361,7 @@ bool Reader::feature(od::object o, const char* at) {
 void Reader::addRegion(GeoJsonRegion&& region, const std::string& id) {
   auto find = [&](const std::string& key) -> const std::string* {
     for (const FeatureProperty& p : region.properties)
-      if (p.first == key) return &p.second;
+      if (p.first == key) return p.second.empty() ? nullptr : &p.second;
     return nullptr;
   };
   const std::string* name = nameProperty.empty() ? nullptr : find(nameProperty);

@@ -7,7 +7,8 @@
 //    members are found in any order, members of other names are skipped;
 //  - a Polygon is an array of linear rings, the first the outer ring and the others its holes;
 //    a MultiPolygon an array of such polygons. Every ring is an array of at least four
-//    positions whose last position equals its first; a position is an array of at least two
+//    positions whose last position equals its first (compared in single precision, as the
+//    points are kept); a position is an array of at least two
 //    numbers, longitude then latitude in degrees (a third, the altitude, is checked to be a
 //    number and dropped). Latitudes lie within [-90, 90]; longitudes are taken as they are;
 //  - a feature whose geometry is another type (Point, MultiPoint, LineString, MultiLineString,
@@ -16,7 +17,8 @@
 //  - each region is named by the feature property named by the caller; without one, or when
 //    the feature lacks it, by the first of "name", "NAME", "ADMIN", "NAME_EN", "id" found among
 //    its properties, then by the Feature's own "id" member, then "feature N" (N counting the
-//    features from 1). A string gives its text, another value its JSON text;
+//    features from 1). A string gives its text, another value its JSON text; an empty text or a
+//    null counts as missing;
 //  - each region keeps its feature's properties in file order: strings as their text, numbers
 //    and booleans as their JSON text, null as empty text, objects and arrays as their JSON text.
 //

@@ -141,6 +141,8 @@ void GeoJsonPolygonsTest::namesRegions_data() {
   QTest::newRow("feature id member") << feature("{\"x\":1}", polygon(square), ",\"id\":\"F-1\"") << "" << "F-1";
   QTest::newRow("chosen property, a number") << feature(all, polygon(square)) << "iso" << "826";
   QTest::newRow("chosen property missing: the default") << feature(all, polygon(square)) << "nope" << "n";
+  QTest::newRow("empty and null names are missing")
+      << feature("{\"name\":\"\",\"NAME\":null,\"ADMIN\":\"A\"}", polygon(square)) << "" << "A";
   QTest::newRow("nothing: counted") << collection({feature("null", polygon(square)), feature("{}", polygon(square))}) << ""
                                     << "feature 2";
 }
