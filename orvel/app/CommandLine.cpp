@@ -28,7 +28,7 @@ ParseStatus parseCommandLine(const QStringList& args, CommandLineOptions& option
   QCommandLineParser parser;
   parser.setApplicationDescription(
       QStringLiteral("Shows a graph in a view plug-in: a GraphML file, a CSV nodes table (with an optional "
-                     "edges table) or a project saved by the application."));
+                     "edges table), a GeoJSON file of points and lines, or a project saved by the application."));
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
@@ -81,7 +81,7 @@ ParseStatus parseCommandLine(const QStringList& args, CommandLineOptions& option
   const QCommandLineOption noLegend(QStringLiteral("no-legend"), QStringLiteral("Leave the legend out of the picture."));
   for (const QCommandLineOption& o : {colorBy, sizeBy, noLegend}) parser.addOption(o);
   mapprovider::Settings::addCommandLineOptions(parser);
-  parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A GraphML file, a CSV nodes table or a project."));
+  parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A GraphML file, a CSV nodes table, a GeoJSON file or a project."));
   parser.addPositionalArgument(QStringLiteral("EDGES"), QStringLiteral("The edges table of a CSV nodes table."),
                                QStringLiteral("[EDGES]"));
 

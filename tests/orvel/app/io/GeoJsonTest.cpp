@@ -305,6 +305,10 @@ void GeoJsonTest::badInputIsRefusedWithItsPlace_data() {
   QTest::newRow("empty") << QByteArray(" \n") << "bad.geojson: the file is empty.";
   QTest::newRow("not JSON") << QByteArray("{\"type\": \"FeatureCollection\",\n  \"features\": [tru]}")
                             << "bad.geojson, line 2, column 16: the text is not well-formed JSON";
+  // The reading skips members it does not use; a broken value there is still found.
+  QTest::newRow("broken value in a member not used")
+      << QByteArray("{\"type\": \"FeatureCollection\",\n\"bbox\": [1, nul], \"features\": []}")
+      << "bad.geojson, line 2, column 13: the text is not well-formed JSON";
   QTest::newRow("not UTF-8") << QByteArray("{\"type\": \"FeatureCollection\", \"name\": \"\xff\", \"features\": []}")
                              << "bad.geojson: the text is not UTF-8.";
   QTest::newRow("text after the collection") << collection("") + " {}"
