@@ -253,10 +253,13 @@ void ViewStyle::choose(const StyleState& chosen) {
   showState();
 }
 
-void ViewStyle::drawingScaleChanged() {
+void ViewStyle::settingsApplied() {
   GoogleMapsViewConfigWidget* options = view->getGoogleMapsViewConfigWidget();
-  if (state.sizeBy.empty() || !options || options->nodePixels() == drawnScale) return;
-  apply(false);
+  if (!options || !graph || !state.isStyled()) return;
+  const bool rescaled = !state.sizeBy.empty() && options->nodePixels() != drawnScale;
+  const bool coloured = !state.nodeColorBy.empty() || !state.edgeColorBy.empty();
+  const bool reshared = coloured && (ownColors != nullptr) == options->useSharedSize();
+  if (rescaled || reshared) apply(false);
 }
 
 void ViewStyle::showState() {

@@ -62,8 +62,9 @@ class ViewStyle : public QObject, public Observer {
   // The user's commands, each one undo step (none when nothing changes).
   void choose(const StyleState& chosen);
   void chooseLabel(const std::string& name);
-  // The drawing scale of the sizes changed (the options panel's pixels): sizes are written again.
-  void drawingScaleChanged();
+  // After the options panel's settings were applied: a style in force is written again when the
+  // pixels of a node of size 1 or the sharing of the properties changed.
+  void settingsApplied();
 
   void treatEvent(const Event& e) override;
 

@@ -134,6 +134,7 @@ void GoogleMapsView::graphDeleted(Graph*) {}
 void GoogleMapsView::applySettings() {
   updateSharedProperties();
   applyDrawingOptions();
+  if (style) style->settingsApplied();
   updatePoly(false, GoogleMapsGraphicsView::PolygonLoad::UserAction);
   const UnplacedNodes chosen = googleMapsViewConfigWidget->unplacedNodes();
   if (chosen != unplacedNodes) {
@@ -367,7 +368,6 @@ void GoogleMapsView::applyDrawingOptions() {
       p.getEdgeOpacity() == now.getEdgeOpacity())
     return;
   composite->setRenderingParameters(p);
-  if (style) style->drawingScaleChanged();
   draw(nullptr);
 }
 

@@ -117,6 +117,7 @@ class ViewStyleTest : public QObject {
   void panelChoiceIsOneUndoStep();
   void colourAndSizeFollowTheSharingChoice();
   void styleWrittenAgainWhenValuesChange();
+  void styleWrittenAgainWhenSettingsChange();
   void legendInThePictureHiddenAndMoved();
   void stateRoundTrip();
   void stateWithoutStyleKeysStylesNothing();
@@ -245,6 +246,24 @@ void ViewStyleTest::styleWrittenAgainWhenValuesChange() {
   population->setNodeValue(capitals->nodes[4], 0);
   QTest::qWait(100);
   QVERIFY(same(colours->getNodeValue(capitals->nodes[4]), kept));
+}
+
+void ViewStyleTest::styleWrittenAgainWhenSettingsChange() {
+  GoogleMapsViewConfigWidget* options = view()->getGoogleMapsViewConfigWidget();
+  pick(panel()->nodeColorBy, "population");
+  pick(panel()->nodeSizeBy, "population");
+  // Another pixel scale: the largest disc stays 30 pixels.
+  options->nodePixelsSlider->setValue(options->nodePixels() == 10 ? 12 : 10);
+  view()->applySettings();
+  QCOMPARE(live->scene->getGeoSizes()->getNodeValue(capitals->nodes[1])[0], 30.0f / float(options->nodePixels()));
+  // Sizes made the view's own take the colours along: the graph keeps its colours from now on.
+  options->sizeCheckBox->setChecked(false);
+  view()->applySettings();
+  QVERIFY(drawnColors() != capitals->graphColors());
+  capitals->graphColors()->setAllNodeValue(Color(1, 2, 3));
+  capitals->g.getLocalProperty<DoubleProperty>("population")->setNodeValue(capitals->nodes[4], 40);
+  QTRY_VERIFY(same(drawnColors()->getNodeValue(capitals->nodes[4]), scales::sequential(1)));
+  QVERIFY(same(capitals->graphColors()->getNodeValue(capitals->nodes[4]), Color(1, 2, 3)));
 }
 
 void ViewStyleTest::legendInThePictureHiddenAndMoved() {
