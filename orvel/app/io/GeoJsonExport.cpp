@@ -64,7 +64,9 @@ class CoordinatePropertySource : public GeographicExportSource {
     // Across the meridian: b one turn further, the cut where the line meets +-180.
     const double side = d > 0 ? -180.0 : 180.0;
     const double unwrapped = b.second + (d > 0 ? -360.0 : 360.0);
-    const double t = (side - a.second) / (unwrapped - a.second);
+    // Ends on the meridian itself (180 and -180) leave no span: the cut is at the source.
+    const double span = unwrapped - a.second;
+    const double t = span != 0 ? (side - a.second) / span : 0;
     const double cut = a.first + t * (b.first - a.first);
     return {{a, {cut, side}}, {{cut, -side}, b}};
   }
@@ -119,8 +121,18 @@ void appendValue(std::string& out, bool v) { out += v ? "true" : "false"; }
 void appendValue(std::string& out, double v) { appendDouble(out, v); }
 void appendValue(std::string& out, const std::string& v) { appendJsonString(out, v); }
 void appendValue(std::string& out, const Color& v) { appendColour(out, v); }
-void appendValue(std::string& out, const Coord& v) { appendVector(out, v); }
+bool finiteVector(const Coord& v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
+
+// A vector with a component JSON cannot hold (NaN, an infinity) is written as its text form.
+void appendValue(std::string& out, const Coord& v) {
+  if (finiteVector(v)) appendVector(out, v);
+  else appendJsonString(out, typetext::toText(v));
+}
 void appendValue(std::string& out, const std::vector<Coord>& v) {
+  if (!std::all_of(v.begin(), v.end(), finiteVector)) {
+    appendJsonString(out, typetext::toText(v));
+    return;
+  }
   out += '[';
   for (std::size_t i = 0; i < v.size(); ++i) {
     if (i) out += ", ";

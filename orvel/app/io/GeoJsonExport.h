@@ -14,8 +14,9 @@
 // element is not the type's empty value (0, "", false, black): numbers as JSON numbers (floats
 // and doubles in their shortest form that reads back to the same value), booleans as booleans,
 // strings as UTF-8 strings, colours as "#rrggbbaa" strings, sizes and node layouts as [x, y, z]
-// arrays and edge bends as arrays of them. A double that JSON cannot hold (NaN, an infinity) is
-// written as its text ("nan", "inf", "-inf"). The collection's member "orvel:properties" lists
+// arrays and edge bends as arrays of them. A number that JSON cannot hold (NaN, an infinity) is
+// written as its text ("nan", "inf", "-inf"), and so is a vector or bend list holding one
+// ("(nan,0,0)"); the importer reads those texts back. The collection's member "orvel:properties" lists
 // every property in the graph's order with its type name and its node and edge defaults, which
 // GIS tools ignore and the importer uses to give each property its type back.
 //

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 
 #include "orvel/app/io/GeoJsonExport.h"
 #include "orvel/app/io/GeoJsonImport.h"
@@ -13,6 +14,8 @@
 #include "orvel/core/Graph.h"
 
 using namespace orv;
+
+Q_DECLARE_METATYPE(std::vector<orv::GeographicExportSource::Path>)
 
 namespace {
 
@@ -69,6 +72,12 @@ struct Cities {
     distance->setEdgeValue(pacific, 8277.5);
     layout->setEdgeValue(eurasia, {Coord(1.f, 2.f, 0.f), Coord(3.5f, 4.f, 0.f)});
     name->setEdgeValue(eurasia, "silk road");
+    // Values JSON has no number for.
+    auto* odd = g.getLocalProperty<DoubleProperty>("odd");
+    odd->setNodeValue(tokyo, std::nan(""));
+    odd->setNodeValue(sanFrancisco, -HUGE_VAL);
+    odd->setNodeValue(zurich, -0.0);
+    layout->setNodeValue(tokyo, Coord(std::nanf(""), 1.f, 0.f));
   }
 };
 
@@ -114,6 +123,8 @@ class GeoJsonTest : public QObject {
   void exportReadsBackAsTheSameGraph();
   void regionsGoToTheirOwnFileOpeningInOgrinfo();
   void failedExportsSayWhyAndLeaveTheOldFile();
+  void edgesByPropertiesGoTheShorterWay_data();
+  void edgesByPropertiesGoTheShorterWay();
   void foreignFileInfersTypesAndMatchesLinesByPosition();
   void badInputIsRefusedWithItsPlace_data();
   void badInputIsRefusedWithItsPlace();
@@ -245,6 +256,43 @@ void GeoJsonTest::failedExportsSayWhyAndLeaveTheOldFile() {
   QVERIFY2(error.startsWith("old.regions.geojson: the file cannot be written ("), qPrintable(error));
   QCOMPARE(readAll(path), QByteArray("old contents"));
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.geojson"});
+}
+
+void GeoJsonTest::edgesByPropertiesGoTheShorterWay_data() {
+  using Path = GeographicExportSource::Path;
+  QTest::addColumn<double>("lat1");
+  QTest::addColumn<double>("lng1");
+  QTest::addColumn<double>("lat2");
+  QTest::addColumn<double>("lng2");
+  QTest::addColumn<std::vector<Path>>("pieces");
+  QTest::newRow("short way inside") << 10.0 << 170.0 << 20.0 << -10.0 << std::vector<Path>{{{10, 170}, {20, -10}}};
+  QTest::newRow("east across") << 10.0 << 170.0 << 20.0 << -170.0
+                               << std::vector<Path>{{{10, 170}, {15, 180}}, {{15, -180}, {20, -170}}};
+  QTest::newRow("west across") << 0.0 << -175.0 << 30.0 << 175.0
+                               << std::vector<Path>{{{0, -175}, {15, -180}}, {{15, 180}, {30, 175}}};
+  QTest::newRow("both ends on the meridian") << 5.0 << 180.0 << 6.0 << -180.0
+                                             << std::vector<Path>{{{5, 180}, {5, 180}}, {{5, -180}, {6, -180}}};
+}
+
+void GeoJsonTest::edgesByPropertiesGoTheShorterWay() {
+  using Path = GeographicExportSource::Path;
+  QFETCH(double, lat1);
+  QFETCH(double, lng1);
+  QFETCH(double, lat2);
+  QFETCH(double, lng2);
+  QFETCH(std::vector<Path>, pieces);
+  Graph g;
+  auto* lat = g.getLocalProperty<DoubleProperty>("Lat");
+  auto* lng = g.getLocalProperty<DoubleProperty>("LONG");
+  const node a = g.addNode(), b = g.addNode();
+  lat->setNodeValue(a, lat1);
+  lng->setNodeValue(a, lng1);
+  lat->setNodeValue(b, lat2);
+  lng->setNodeValue(b, lng2);
+  const edge e = g.addEdge(a, b);
+  auto source = coordinatePropertySource(g);
+  QVERIFY(source);
+  QVERIFY(source->edgePath(e) == pieces);
 }
 
 void GeoJsonTest::foreignFileInfersTypesAndMatchesLinesByPosition() {
