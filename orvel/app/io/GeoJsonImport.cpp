@@ -113,8 +113,10 @@ class GeoJsonReader {
     return !v.get_object().get(o) && !o.raw_json().get(s);
   }
   void place(std::size_t offset, unsigned& line, unsigned& column) const;
-  // Finds where the JSON goes wrong by touching every value of the text.
-  void locateJsonError();
+  // Finds where the JSON goes wrong: the string at fault for the errors of strings and of UTF-8,
+  // else by touching every value of the text.
+  void locateJsonError(simdjson::error_code error);
+  void placeFailure(std::size_t offset);
   bool walk(od::value v, std::size_t depth);
 
   bool readRoot(od::document& doc);
@@ -175,7 +177,60 @@ bool GeoJsonReader::failJson(simdjson::error_code error, std::size_t offset) {
   }
 }
 
-void GeoJsonReader::locateJsonError() {
+// The offset of the first byte that does not start or continue a valid UTF-8 sequence (overlong
+// forms, surrogates and code points beyond U+10FFFF included), or npos.
+std::size_t firstBadUtf8(const unsigned char* s, std::size_t n) {
+  for (std::size_t i = 0; i < n;) {
+    const unsigned char c = s[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t len;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) len = 2;
+    else if (c >= 0xE0 && c <= 0xEF) len = 3, lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+    else if (c >= 0xF0 && c <= 0xF4) len = 4, lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+    else return i;
+    if (i + len > n || s[i + 1] < lo || s[i + 1] > hi) return i;
+    for (std::size_t k = 2; k < len; ++k)
+      if ((s[i + k] & 0xC0) != 0x80) return i;
+    i += len;
+  }
+  return std::size_t(-1);
+}
+
+// The offset of the first control character inside a string, or of the quote opening a string
+// that is never closed; npos when the strings are sound.
+std::size_t firstBadString(const char* s, std::size_t n) {
+  bool inside = false;
+  std::size_t opened = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (!inside) {
+      if (c == '"') inside = true, opened = i;
+    } else if (c == '\\') {
+      ++i;
+    } else if (c == '"') {
+      inside = false;
+    } else if (c < 0x20) {
+      return i;
+    }
+  }
+  return inside ? opened : std::size_t(-1);
+}
+
+void GeoJsonReader::placeFailure(std::size_t offset) {
+  if (offset == npos) return;
+  unsigned line, column;
+  place(offset, line, column);
+  failure = fileMessage(file, problemText, line, column);
+}
+
+void GeoJsonReader::locateJsonError(simdjson::error_code error) {
+  if (error == simdjson::UTF8_ERROR) return placeFailure(firstBadUtf8(reinterpret_cast<const unsigned char*>(base), length));
+  if (error == simdjson::UNCLOSED_STRING || error == simdjson::UNESCAPED_CHARS)
+    return placeFailure(firstBadString(base, length));
   simdjson::padded_string copy(base, length);
   od::parser parser;
   od::document doc;
@@ -188,15 +243,7 @@ void GeoJsonReader::locateJsonError() {
   const simdjson::error_code walked = doc.get_value().get(root);
   if (walked || !walk(root, 1)) {
     const char* at = nullptr;
-    if (!doc.current_location().get(at)) {
-      const std::size_t offset = located(at);
-      if (offset != npos) {
-        unsigned line, column;
-        place(offset, line, column);
-        failure = fileMessage(file, problemText, line, column);
-      }
-    }
-    return;
+    if (!doc.current_location().get(at)) placeFailure(located(at));
   }
 }
 
@@ -714,7 +761,7 @@ ImportResult GeoJsonReader::read() {
     if (e) {
       if (e == simdjson::MEMALLOC) throw std::bad_alloc();
       failJson(e);
-      if (e != simdjson::DEPTH_ERROR) locateJsonError();
+      if (e != simdjson::DEPTH_ERROR) locateJsonError(e);
       return refuse();
     }
   }

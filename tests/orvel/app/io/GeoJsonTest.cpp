@@ -358,7 +358,15 @@ void GeoJsonTest::badInputIsRefusedWithItsPlace_data() {
       << QByteArray("{\"type\": \"FeatureCollection\",\n\"bbox\": [1, nul], \"features\": []}")
       << "bad.geojson, line 2, column 13: the text is not well-formed JSON";
   QTest::newRow("not UTF-8") << QByteArray("{\"type\": \"FeatureCollection\", \"name\": \"\xff\", \"features\": []}")
-                             << "bad.geojson: the text is not UTF-8.";
+                             << "bad.geojson, line 1, column 40: the text is not UTF-8.";
+  QTest::newRow("overlong UTF-8") << QByteArray("{\"type\": \"FeatureCollection\",\n\"name\": \"ab\xc0\xaf\"}")
+                                  << "bad.geojson, line 2, column 12: the text is not UTF-8.";
+  QTest::newRow("string never closed")
+      << QByteArray("{\"type\": \"FeatureCollection\", \"features\": [],\n  \"name\": \"a\\\"b}")
+      << "bad.geojson, line 2, column 11: the text is not well-formed JSON";
+  QTest::newRow("control character in a string")
+      << QByteArray("{\"type\": \"FeatureCollection\", \"features\": [],\n\"name\": \"a\tb\"}")
+      << "bad.geojson, line 2, column 11: the text is not well-formed JSON";
   QTest::newRow("text after the collection") << collection("") + " {}"
                                              << "bad.geojson: the text is not well-formed JSON";
   QTest::newRow("array") << QByteArray("[1, 2]")
