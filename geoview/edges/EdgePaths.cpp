@@ -18,13 +18,6 @@ double pixelsPerUnitAtZoom(int zoom) { return 256.0 * std::pow(2.0, zoom) / 720.
 
 LatLng toLatLng(const Coord& c) { return {mercatorToLatitude(double(c[1])) / 2.0, double(c[0]) / 2.0}; }
 
-Coord toPlane(const LatLng& p) {
-  // The poles lie infinitely far up the plane: a path through them ends at the top of the map's
-  // range of floats, far off screen.
-  const double y = std::clamp(latitudeToMercator(2.0 * p.first), -1e6, 1e6);
-  return Coord(float(2.0 * p.second), float(y), 0.f);
-}
-
 }  // namespace
 
 double EdgePaths::deviation() const { return deviationForZoom(level); }
@@ -32,7 +25,8 @@ double EdgePaths::deviation() const { return deviationForZoom(level); }
 int EdgePaths::levelOf(double pixelsPerUnit) {
   if (!(pixelsPerUnit > 0) || !std::isfinite(pixelsPerUnit)) return 0;
   const double zoom = std::log2(pixelsPerUnit / pixelsPerUnitAtZoom(0));
-  return std::clamp(int(std::ceil(zoom - 1e-9)), 0, finestLevel);
+  // A camera fitted to a web map zoom lands a hair either side of it.
+  return std::clamp(int(std::ceil(zoom - 1e-3)), 0, finestLevel);
 }
 
 std::vector<float> EdgePaths::copiesInView(double x0, double x1) {
@@ -71,37 +65,52 @@ void EdgePaths::follow(GlGraphInputData* input, const Camera& camera, bool repea
     if (copies.size() == 1 && copies[0] == 0.f) copies.clear();
   }
   if (copies != input->getWorldCopies()) input->setWorldCopies(copies);
-  const int now = globe ? level : levelOf(camera.pixelsPerUnit());
-  if (now == level) return;
+  if (globe) return;
+  const int now = levelOf(camera.pixelsPerUnit());
+  bool changed = now != level;
   level = now;
-  if (edgeMode == EdgeMode::GreatCircle) input->edgePathsChanged();
+  if (level <= coarseLevel) {
+    changed = changed || detailed;
+    detailed = false;
+  } else {
+    // The view in the degrees of the deviation: half the plane's units.
+    double halfWidth = 0, halfHeight = 0;
+    camera.visibleHalfExtents(halfWidth, halfHeight);
+    halfWidth /= 2;
+    halfHeight /= 2;
+    double x = camera.getCenter()[0] / 2.0;
+    const double y = camera.getCenter()[1] / 2.0;
+    const double middle = (region.west + region.east) / 2;
+    x -= 360.0 * std::round((x - middle) / 360.0);  // the copy of the view nearest the region
+    const bool inside = detailed && x - halfWidth >= region.west && x + halfWidth <= region.east &&
+                        y - halfHeight >= region.south && y + halfHeight <= region.north;
+    if (changed || !inside) {
+      region = {x - 2 * halfWidth, y - 2 * halfHeight, x + 2 * halfWidth, y + 2 * halfHeight, deviationForZoom(coarseLevel)};
+      detailed = true;
+      changed = true;
+    }
+  }
+  if (changed && edgeMode == EdgeMode::GreatCircle) input->edgePathsChanged();
 }
 
 bool EdgePaths::path(const Coord& source, const std::vector<Coord>& bends, const Coord& target,
                      std::vector<std::vector<Coord>>& pieces) const {
-  pieces.clear();
   if (edgeMode == EdgeMode::Straight) return false;
   if (globe) {
     if (edgeMode != EdgeMode::GreatCircle) return false;
     std::vector<Coord> arc = globeArc(source, target);
     if (arc.empty()) return false;
-    pieces.push_back(std::move(arc));
+    pieces.resize(1);
+    pieces[0] = std::move(arc);
     return true;
   }
-  std::vector<LatLng> places;
-  places.reserve(bends.size() + 2);
+  thread_local std::vector<LatLng> places;
+  places.clear();
   places.push_back(toLatLng(source));
   for (const Coord& b : bends) places.push_back(toLatLng(b));
   places.push_back(toLatLng(target));
-  const auto found = edgeMode == EdgeMode::GreatCircle ? greatCirclePath(places, deviation()) : shortestStraightPath(places);
-  if (found.empty()) return false;
-  for (const auto& piece : found) {
-    std::vector<Coord> line;
-    line.reserve(piece.size());
-    for (const LatLng& p : piece) line.push_back(toPlane(p));
-    pieces.push_back(std::move(line));
-  }
-  return true;
+  return edgeMode == EdgeMode::GreatCircle ? greatCirclePlanePath(places, deviation(), pieces, detailed ? &region : nullptr)
+                                           : shortestStraightPlanePath(places, pieces);
 }
 
 }  // namespace orv

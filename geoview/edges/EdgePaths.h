@@ -11,10 +11,14 @@
 //
 // The densification follows the zoom by whole levels (powers of two of the camera's pixels per
 // unit): follow() asks the renderer for new paths only when the level changes, not every frame.
+// Past coarseLevel the fine detail is kept to a region around the view, twice its size each
+// way, and the rest of each path to the detail of coarseLevel; a pan that leaves the region
+// asks for new paths too (so the work of a zoom change stays about the same at every zoom).
 
 #include <vector>
 
 #include "geoview/edges/EdgeMode.h"
+#include "geoview/edges/greatCircle.h"
 #include "orvel/core/Elements.h"
 #include "orvel/core/Vector.h"
 
@@ -25,9 +29,11 @@ class GlGraphInputData;
 
 class EdgePaths {
  public:
-  // The finest level followed: web map zoom 12. Past it the paths stay those of zoom 12 (at
-  // most a few pixels off the true curve at the deepest zooms) rather than growing without end.
-  static constexpr int finestLevel = 12;
+  // The finest level followed: web map zoom 14, where the single precision of the drawn plane
+  // points is itself about half a pixel. Deeper zooms keep the paths of zoom 14.
+  static constexpr int finestLevel = 14;
+  // The deepest level densified over the whole world.
+  static constexpr int coarseLevel = 3;
 
   EdgeMode mode() const { return edgeMode; }
   bool onGlobe() const { return globe; }
@@ -59,6 +65,8 @@ class EdgePaths {
   EdgeMode edgeMode = EdgeMode::Straight;
   bool globe = false;
   int level = 0;
+  bool detailed = false;  // whether the fine detail is kept to the region
+  DetailRegion region{};
 };
 
 }  // namespace orv

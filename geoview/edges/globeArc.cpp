@@ -19,8 +19,9 @@ std::vector<Coord> globeArc(const Coord& a, const Coord& b) {
   const double cosAngle = std::clamp(ua[0] * ub[0] + ua[1] * ub[1] + ua[2] * ub[2], -1.0, 1.0);
   const double angle = std::acos(cosAngle);
   const double s = std::sin(angle);
-  // Equal or opposite directions: no circle, or every circle.
-  if (s < 1e-9) return {};
+  // Equal or opposite directions (within the single precision of positions): no circle, or
+  // every circle.
+  if (s < 1e-5) return {};
   const int segments = std::max(1, int(std::ceil(angle / (M_PI / 32))));
   const double rise = globeArcHeight(angle, (ra + rb) / 2);
   std::vector<Coord> out;

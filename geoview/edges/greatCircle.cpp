@@ -13,15 +13,19 @@ constexpr double degree = M_PI / 180.0;
 const double longestUntested = std::cos(30.0 * degree);
 // Halvings below the first untested arc: at most 2^14 segments per 30 degrees of arc.
 constexpr int deepest = 14;
+// The plane ordinate of the poles, which lie infinitely far up and down the plane.
+constexpr double poleOrdinate = 5e5;
 
 struct Vec3 {
   double x, y, z;
 };
 
-// A point of the Mercator plane in the degrees of the header: x the longitude (unwrapped by the
-// caller), y the clamped Mercator ordinate.
-struct PlanePoint {
-  double x, y;
+// A point of a path: x its longitude, unwrapped along the path (it may leave [-180, 180]); y its
+// Mercator ordinate atanh(sin(latitude)) in degrees; sinLat the sine of its latitude; place the
+// index of the given place it is, or -1 for a point found on the way.
+struct PathPoint {
+  double x, y, sinLat;
+  int place;
 };
 
 double wrapLongitude(double lng) {
@@ -33,9 +37,11 @@ double wrapLongitude(double lng) {
 
 // The difference b - a of two longitudes, brought into [-180, 180).
 double longitudeStep(double a, double b) {
-  double d = std::fmod(b - a, 360.0);
-  if (d >= 180.0) d -= 360.0;
-  if (d < -180.0) d += 360.0;
+  double d = b - a;
+  // Steps along a path are short: a turn or two at most, without the cost of fmod.
+  if (std::fabs(d) > 1080.0) d = std::fmod(d, 360.0);
+  while (d >= 180.0) d -= 360.0;
+  while (d < -180.0) d += 360.0;
   return d;
 }
 
@@ -45,33 +51,37 @@ Vec3 unitVector(const LatLng& p) {
   return {c * std::cos(lng), c * std::sin(lng), std::sin(lat)};
 }
 
-LatLng place(const Vec3& v) {
-  return {std::atan2(v.z, std::hypot(v.x, v.y)) / degree, std::atan2(v.y, v.x) / degree};
-}
-
 double dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-double mercatorDegrees(double sinLatitude) {
-  const double s = std::clamp(sinLatitude, -1.0, 1.0);
-  // atanh(sin 85.0511...) is pi: beyond the web map's square nothing is seen.
-  if (s >= 1.0) return 180.0;
-  if (s <= -1.0) return -180.0;
-  return std::clamp(std::atanh(s) / degree, -180.0, 180.0);
+double ordinate(double sinLat) {
+  if (sinLat >= 1.0) return poleOrdinate;
+  if (sinLat <= -1.0) return -poleOrdinate;
+  return std::clamp(std::atanh(sinLat) / degree, -poleOrdinate, poleOrdinate);
 }
 
-double latitudeOfMercator(double y) { return std::atan(std::sinh(y * degree)) / degree; }
+// atanh(sin 85.0511...) is pi: beyond the web map's square nothing is seen, so deviations are
+// measured within it.
+double seen(double y) { return std::clamp(y, -180.0, 180.0); }
 
-PlanePoint planePoint(const Vec3& v, double nearX) {
+PathPoint pathPoint(const Vec3& v, double nearX) {
   const double lng = std::atan2(v.y, v.x) / degree;
-  return {nearX + longitudeStep(nearX, lng), mercatorDegrees(v.z)};
+  return {nearX + longitudeStep(nearX, lng), ordinate(v.z), v.z, -1};
 }
 
-double distanceToSegment(const PlanePoint& p, const PlanePoint& a, const PlanePoint& b) {
-  const double dx = b.x - a.x, dy = b.y - a.y;
+PathPoint placePoint(const LatLng& p, double nearX, int index) {
+  const double s = std::sin(p.first * degree);
+  return {nearX + longitudeStep(nearX, p.second), ordinate(s), s, index};
+}
+
+// The square of the distance from p to the segment from a to b, as seen on the map.
+double deviation2(const PathPoint& p, const PathPoint& a, const PathPoint& b) {
+  const double ay = seen(a.y), by = seen(b.y), py = seen(p.y);
+  const double dx = b.x - a.x, dy = by - ay;
   const double len2 = dx * dx + dy * dy;
-  double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
-  t = std::clamp(t, 0.0, 1.0);
-  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+  double t = len2 > 0 ? ((p.x - a.x) * dx + (py - ay) * dy) / len2 : 0.0;
+  t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
+  const double ex = p.x - (a.x + t * dx), ey = py - (ay + t * dy);
+  return ex * ex + ey * ey;
 }
 
 Vec3 midpoint(const Vec3& a, const Vec3& b) {
@@ -80,25 +90,45 @@ Vec3 midpoint(const Vec3& a, const Vec3& b) {
   return {s.x / n, s.y / n, s.z / n};
 }
 
-// Appends the points after p0 up to p1 (included) of the arc from p0 to p1 (less than half a
+// Whether the box of the three points, grown by margin, meets the region (or one of its copies
+// every 360 degrees of longitude).
+bool meets(const DetailRegion& r, const PathPoint& a, const PathPoint& b, const PathPoint& c, double margin) {
+  const double south = std::min({seen(a.y), seen(b.y), seen(c.y)}) - margin;
+  const double north = std::max({seen(a.y), seen(b.y), seen(c.y)}) + margin;
+  if (north < r.south || south > r.north) return false;
+  if (r.east - r.west >= 360.0) return true;
+  const double west = std::min({a.x, b.x, c.x}) - margin, east = std::max({a.x, b.x, c.x}) + margin;
+  // The copy of the region nearest the box's west side, then the next one east.
+  const double shift = 360.0 * std::floor((west - r.west) / 360.0);
+  for (double k : {shift, shift + 360.0})
+    if (east >= r.west + k && west <= r.east + k) return true;
+  return false;
+}
+
+struct Tolerance {
+  double inside;
+  const DetailRegion* region;
+  double inside2 = inside * inside;
+  double outside2 = region ? region->outsideDeviation * region->outsideDeviation : 0.0;
+};
+
+// Appends the points after p0 up to p1 (excluded) of the arc from p0 to p1 (less than half a
 // circle), halving it until each chord is within the tolerance of the arc's midpoint.
-void densify(const Vec3& p0, const PlanePoint& q0, const Vec3& p1, const PlanePoint& q1, int depth, double tolerance,
-             std::vector<Vec3>& out) {
+void densify(const Vec3& p0, const PathPoint& q0, const Vec3& p1, const PathPoint& q1, int depth, const Tolerance& tolerance,
+             std::vector<PathPoint>& out) {
   const bool untested = dot(p0, p1) < longestUntested;
-  if (!untested) {
-    if (depth >= deepest) {
-      out.push_back(p1);
-      return;
-    }
-  }
+  if (!untested && depth >= deepest) return;
   const Vec3 m = midpoint(p0, p1);
-  const PlanePoint qm = planePoint(m, q0.x);
-  if (!untested && distanceToSegment(qm, q0, q1) <= tolerance) {
-    out.push_back(p1);
-    return;
+  const PathPoint qm = pathPoint(m, q0.x);
+  if (!untested) {
+    const double d2 = deviation2(qm, q0, q1);
+    if (d2 <= tolerance.inside2) return;
+    const DetailRegion* r = tolerance.region;
+    if (r && d2 <= tolerance.outside2 && !meets(*r, q0, q1, qm, 2 * r->outsideDeviation)) return;
   }
   const int next = untested ? 0 : depth + 1;
   densify(p0, q0, m, qm, next, tolerance, out);
+  out.push_back(qm);
   densify(m, qm, p1, q1, next, tolerance, out);
 }
 
@@ -106,123 +136,172 @@ bool finitePlace(const LatLng& p) { return std::isfinite(p.first) && std::isfini
 
 LatLng normalised(const LatLng& p) { return {std::clamp(p.first, -90.0, 90.0), wrapLongitude(p.second)}; }
 
-// Cuts a path whose longitudes lie within [-180, 180] where it crosses +-180, following each step
-// the shorter way round; the cut's latitude is taken on the straight Mercator line of the step.
-std::vector<LatLngPiece> cutAtAntimeridian(const std::vector<LatLng>& points) {
-  std::vector<LatLngPiece> pieces;
-  if (points.size() < 2) return pieces;
-  LatLngPiece current{points.front()};
-  double offset = 0.0;  // the current piece shows unwrapped longitudes minus this
-  double u0 = points.front().second;
-  double y0 = mercatorDegrees(std::sin(points.front().first * degree));
-  for (size_t i = 1; i < points.size(); ++i) {
-    double u1 = u0 + longitudeStep(points[i - 1].second, points[i].second);
-    // A place on the meridian stays on it, not a rounding error beyond it.
+bool antipodalVectors(const Vec3& a, const Vec3& b) {
+  const Vec3 s{a.x + b.x, a.y + b.y, a.z + b.z};
+  return dot(s, s) < 1e-18;
+}
+
+// The points of a path through the places, great circles from place to place (straight lines
+// with greatCircles false, and where two places have no unique circle), x unwrapped along it.
+bool tracePath(const std::vector<LatLng>& given, bool greatCircles, const Tolerance& tolerance,
+               std::vector<LatLng>& places, std::vector<PathPoint>& out) {
+  out.clear();
+  places.clear();
+  if (given.size() < 2 || (greatCircles && !(tolerance.inside > 0))) return false;
+  for (const LatLng& p : given) {
+    if (!finitePlace(p)) return false;
+    places.push_back(normalised(p));
+  }
+  out.push_back(placePoint(places[0], places[0].second, 0));
+  Vec3 v0 = unitVector(places[0]);
+  for (std::size_t i = 1; i < places.size(); ++i) {
+    const PathPoint q0 = out.back();
+    const PathPoint q1 = placePoint(places[i], q0.x, int(i));
+    const Vec3 v1 = unitVector(places[i]);
+    if (greatCircles && places[i] != places[i - 1] && !antipodalVectors(v0, v1)) densify(v0, q0, v1, q1, 0, tolerance, out);
+    out.push_back(q1);
+    v0 = v1;
+  }
+  return true;
+}
+
+Vec3 vectorOf(const PathPoint& p) {
+  const double c = std::sqrt(std::max(0.0, 1.0 - p.sinLat * p.sinLat));
+  return {c * std::cos(p.x * degree), c * std::sin(p.x * degree), p.sinLat};
+}
+
+// The point at longitude x (between theirs) of the step from a to b: on the great circle through
+// them (the chord lies in the circle's plane, so its point at that longitude, pushed out to the
+// sphere, is the circle's), or on the straight plane segment.
+PathPoint cutPoint(const PathPoint& a, const PathPoint& b, double x, bool greatCircle) {
+  if (x == a.x) return {x, a.y, a.sinLat, -1};
+  if (x == b.x) return {x, b.y, b.sinLat, -1};
+  if (greatCircle) {
+    const Vec3 va = vectorOf(a), vb = vectorOf(b);
+    // The meridian's half-plane: y = 0 with x < 0 in space.
+    if ((va.y > 0) != (vb.y > 0)) {
+      const double t = va.y / (va.y - vb.y);
+      const Vec3 c{va.x + t * (vb.x - va.x), 0.0, va.z + t * (vb.z - va.z)};
+      const double n = std::hypot(c.x, c.z);
+      if (c.x < 0 && n > 0) return {x, ordinate(c.z / n), c.z / n, -1};
+    }
+  }
+  const double t = (x - a.x) / (b.x - a.x);
+  const double y = a.y + t * (b.y - a.y);
+  return {x, y, std::tanh(y * degree), -1};
+}
+
+// Cuts the path where it crosses +-180: calls emit(piece, point, x) for each point, x brought
+// into [-180, 180] for the piece it belongs to, pieces numbered from 0. Returns the count of
+// pieces.
+template <typename Emit>
+void cutAtAntimeridian(const std::vector<PathPoint>& points, bool greatCircles, Emit&& emit) {
+  int piece = 0;
+  double offset = 0.0;  // the current piece shows x minus this
+  auto add = [&](const PathPoint& p, double x) { emit(piece, p, x); };
+  add(points.front(), points.front().x);
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const PathPoint& a = points[i - 1];
+    PathPoint b = points[i];
+    // A point on the meridian stays on it, not a rounding error beyond it.
     for (double side : {-1.0, 1.0})
-      if (std::fabs(u1 - (offset + 180.0 * side)) < 1e-9) u1 = offset + 180.0 * side;
-    const double y1 = mercatorDegrees(std::sin(points[i].first * degree));
-    while (u1 - offset > 180.0 || u1 - offset < -180.0) {
-      const double side = u1 - offset > 180.0 ? 1.0 : -1.0;
-      const double boundary = offset + 180.0 * side;
-      const double t = (boundary - u0) / (u1 - u0);
-      const double lat = t <= 0.0 ? points[i - 1].first : latitudeOfMercator(y0 + t * (y1 - y0));
-      const LatLng out{lat, 180.0 * side}, in{lat, -180.0 * side};
-      if (current.back() != out) current.push_back(out);
-      if (current.size() >= 2) pieces.push_back(std::move(current));
-      current = LatLngPiece{in};
+      if (std::fabs(b.x - (offset + 180.0 * side)) < 1e-9) b.x = offset + 180.0 * side;
+    while (b.x - offset > 180.0 || b.x - offset < -180.0) {
+      const double side = b.x - offset > 180.0 ? 1.0 : -1.0;
+      const PathPoint cut = cutPoint(a, b, offset + 180.0 * side, greatCircles);
+      // The previous point already on the meridian ends its piece there.
+      if (cut.x != a.x) add(cut, 180.0 * side);
+      ++piece;
+      add(cut, -180.0 * side);
       offset += 360.0 * side;
     }
-    // The place's own longitude where it is the same (it differs only by the side of +-180).
-    const double lng = std::fabs(points[i].second - (u1 - offset)) < 1e-6 ? points[i].second : u1 - offset;
-    LatLng p{points[i].first, lng};
-    if (i + 1 == points.size() || p != current.back()) current.push_back(p);
-    u0 = u1;
-    y0 = y1;
+    add(b, b.x - offset);
   }
-  if (current.size() >= 2) pieces.push_back(std::move(current));
+}
+
+// Lays the path out as pieces of T made by make(point, x), dropping pieces of fewer than two
+// points (a path starting or ending on the meridian).
+template <typename T, typename Make>
+bool layOut(const std::vector<PathPoint>& points, bool greatCircles, std::vector<std::vector<T>>& pieces, Make&& make) {
+  std::size_t used = 0;
+  int current = -1;
+  std::vector<T>* target = nullptr;
+  cutAtAntimeridian(points, greatCircles, [&](int piece, const PathPoint& p, double x) {
+    if (piece != current) {
+      // A piece left with one point gives its place to the next.
+      if (target && target->size() < 2) --used;
+      current = piece;
+      if (pieces.size() <= used) pieces.emplace_back();
+      target = &pieces[used++];
+      target->clear();
+    }
+    target->push_back(make(p, x));
+  });
+  if (target && target->size() < 2) --used;
+  if (used == 0) {
+    // Equal places: one piece of the two places, not nothing.
+    if (pieces.empty()) pieces.emplace_back();
+    pieces[0].clear();
+    pieces[0].push_back(make(points.front(), points.front().x));
+    pieces[0].push_back(make(points.back(), points.front().x));
+    used = 1;
+  }
+  pieces.resize(used);
+  return true;
+}
+
+std::vector<LatLngPiece> latLngPieces(const std::vector<LatLng>& given, bool greatCircles, double tolerance) {
+  std::vector<LatLng> places;
+  std::vector<PathPoint> points;
+  std::vector<LatLngPiece> pieces;
+  if (!tracePath(given, greatCircles, Tolerance{tolerance, nullptr}, places, points)) return pieces;
+  layOut(points, greatCircles, pieces, [&](const PathPoint& p, double x) {
+    // Given places come back as given, on the side of +-180 of their piece.
+    if (p.place >= 0) {
+      const LatLng& own = places[std::size_t(p.place)];
+      return LatLng{own.first, std::fabs(own.second - x) < 1e-6 ? own.second : x};
+    }
+    return LatLng{std::asin(std::clamp(p.sinLat, -1.0, 1.0)) / degree, x};
+  });
   return pieces;
 }
 
-// Where the chord from p to q crosses the half-plane of longitude 180, appends the point of the
-// circle there (the chord lies in the circle's plane, so the point is exactly on the circle), at
-// +180 or -180 on p's side. The cut at the meridian then falls on the circle, not on a chord.
-void addMeridianCrossing(const Vec3& p, const Vec3& q, std::vector<LatLng>& out) {
-  // An end on the meridian itself (within rounding) is its own cut.
-  const double onMeridian = 1e-12;
-  if (!((p.y > onMeridian && q.y < -onMeridian) || (p.y < -onMeridian && q.y > onMeridian))) return;
-  const double t = p.y / (p.y - q.y);
-  const double x = p.x + t * (q.x - p.x), z = p.z + t * (q.z - p.z);
-  if (x >= 0) return;  // crossing longitude 0
-  out.push_back({std::atan2(z, -x) / degree, p.y > 0 ? 180.0 : -180.0});
-}
-
-// The points of the great circle from a to b, ends included, or the two ends when there is no
-// unique circle (equal or antipodal places).
-void greatCirclePoints(const LatLng& a, const LatLng& b, double tolerance, std::vector<LatLng>& out) {
-  const Vec3 va = unitVector(a), vb = unitVector(b);
-  if (out.empty() || out.back() != a) out.push_back(a);
-  if (a == b || antipodal(a, b)) {
-    out.push_back(b);
-    return;
+bool planePieces(const std::vector<LatLng>& given, bool greatCircles, const Tolerance& tolerance,
+                 std::vector<std::vector<Coord>>& pieces) {
+  thread_local std::vector<LatLng> places;
+  thread_local std::vector<PathPoint> points;
+  if (!tracePath(given, greatCircles, tolerance, places, points)) {
+    pieces.clear();
+    return false;
   }
-  std::vector<Vec3> arc;
-  const PlanePoint qa = planePoint(va, a.second);
-  densify(va, qa, vb, planePoint(vb, qa.x), 0, tolerance, arc);
-  arc.pop_back();  // b itself, written exactly below
-  Vec3 previous = va;
-  for (const Vec3& v : arc) {
-    addMeridianCrossing(previous, v, out);
-    out.push_back(place(v));
-    previous = v;
-  }
-  addMeridianCrossing(previous, vb, out);
-  out.push_back(b);
+  return layOut(points, greatCircles, pieces, [](const PathPoint& p, double x) { return Coord(float(2.0 * x), float(2.0 * p.y), 0.f); });
 }
 
 }  // namespace
 
-bool antipodal(const LatLng& a, const LatLng& b) {
-  const Vec3 va = unitVector(a), vb = unitVector(b);
-  const Vec3 s{va.x + vb.x, va.y + vb.y, va.z + vb.z};
-  return dot(s, s) < 1e-18;
-}
+bool antipodal(const LatLng& a, const LatLng& b) { return antipodalVectors(unitVector(a), unitVector(b)); }
 
 double deviationForZoom(double zoom) { return 180.0 / (256.0 * std::pow(2.0, zoom)); }
 
 std::vector<LatLngPiece> greatCirclePath(const LatLng& a, const LatLng& b, double maxDeviationDegrees) {
-  return greatCirclePath(std::vector<LatLng>{a, b}, maxDeviationDegrees);
+  return latLngPieces({a, b}, true, maxDeviationDegrees);
 }
 
 std::vector<LatLngPiece> greatCirclePath(const std::vector<LatLng>& places, double maxDeviationDegrees) {
-  if (places.size() < 2 || !(maxDeviationDegrees > 0)) return {};
-  for (const LatLng& p : places)
-    if (!finitePlace(p)) return {};
-  std::vector<LatLng> points;
-  for (size_t i = 1; i < places.size(); ++i) {
-    const LatLng a = normalised(places[i - 1]), b = normalised(places[i]);
-    greatCirclePoints(a, b, maxDeviationDegrees, points);
-  }
-  if (points.size() == 1) points.push_back(points.front());
-  auto pieces = cutAtAntimeridian(points);
-  // Equal places: one piece of the two places, not nothing.
-  if (pieces.empty()) pieces.push_back(LatLngPiece{points.front(), points.back()});
-  return pieces;
+  return latLngPieces(places, true, maxDeviationDegrees);
 }
 
-std::vector<LatLngPiece> shortestStraightPath(const LatLng& a, const LatLng& b) {
-  return shortestStraightPath(std::vector<LatLng>{a, b});
+std::vector<LatLngPiece> shortestStraightPath(const LatLng& a, const LatLng& b) { return latLngPieces({a, b}, false, 1.0); }
+
+std::vector<LatLngPiece> shortestStraightPath(const std::vector<LatLng>& places) { return latLngPieces(places, false, 1.0); }
+
+bool greatCirclePlanePath(const std::vector<LatLng>& places, double maxDeviationDegrees,
+                          std::vector<std::vector<Coord>>& pieces, const DetailRegion* region) {
+  return planePieces(places, true, Tolerance{maxDeviationDegrees, region}, pieces);
 }
 
-std::vector<LatLngPiece> shortestStraightPath(const std::vector<LatLng>& places) {
-  if (places.size() < 2) return {};
-  std::vector<LatLng> points;
-  for (const LatLng& p : places) {
-    if (!finitePlace(p)) return {};
-    points.push_back(normalised(p));
-  }
-  auto pieces = cutAtAntimeridian(points);
-  if (pieces.empty()) pieces.push_back(LatLngPiece{points.front(), points.back()});
-  return pieces;
+bool shortestStraightPlanePath(const std::vector<LatLng>& places, std::vector<std::vector<Coord>>& pieces) {
+  return planePieces(places, false, Tolerance{1.0, nullptr}, pieces);
 }
 
 }  // namespace orv

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "geoview/projection/places.h"
+#include "orvel/core/Vector.h"
 
 namespace orv {
 
@@ -40,6 +41,24 @@ std::vector<LatLngPiece> shortestStraightPath(const LatLng& a, const LatLng& b);
 
 // The same through a list of places, segment by segment.
 std::vector<LatLngPiece> shortestStraightPath(const std::vector<LatLng>& places);
+
+// The same paths in the plane of the geographic view, for drawing: x = 2 * longitude,
+// y = latitudeToMercator(2 * latitude) (the poles held at +-1e6), z = 0; a piece cut at +-180
+// ends at x = +-360. pieces is resized to the count of pieces and each is refilled, so that a
+// caller drawing many edges reuses its storage. False, pieces emptied, where the functions
+// above give no piece.
+//
+// A detail region, when given, asks for maxDeviationDegrees only where the path passes through
+// it (a box of the Mercator plane in the degrees of the deviation, west to east in longitude,
+// repeated every 360 degrees, south to north in ordinate) and for outsideDeviation elsewhere:
+// a view zoomed in on a small part of the world needs its fine detail there only.
+struct DetailRegion {
+  double west, south, east, north;
+  double outsideDeviation;
+};
+bool greatCirclePlanePath(const std::vector<LatLng>& places, double maxDeviationDegrees,
+                          std::vector<std::vector<Coord>>& pieces, const DetailRegion* region = nullptr);
+bool shortestStraightPlanePath(const std::vector<LatLng>& places, std::vector<std::vector<Coord>>& pieces);
 
 // Half a screen pixel at web map zoom z, in the degrees of the deviation above.
 double deviationForZoom(double zoom);

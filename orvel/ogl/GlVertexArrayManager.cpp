@@ -191,7 +191,8 @@ bool GlVertexArrayManager::pathVertices(unsigned id, std::vector<Coord>& out) co
   LayoutProperty* layout = input->getElementLayout();
   static const std::vector<Coord> noBends;
   const Coord origin(0.f, 0.f, 0.f);
-  std::vector<std::vector<Coord>> pieces;
+  // Kept between edges: the function may refill the pieces' storage rather than allocate.
+  thread_local std::vector<std::vector<Coord>> pieces;
   if (!path(e, layout ? layout->getNodeValue(g->source(e)) : origin, layout ? layout->getEdgeValue(e) : noBends,
             layout ? layout->getNodeValue(g->target(e)) : origin, pieces))
     return false;
@@ -290,28 +291,19 @@ void GlVertexArrayManager::rebuildEdges() {
   edgeFirst.assign(top, 0);
   edgeCount.assign(top, 0);
   edgeFlags.assign(top, 0);
-  std::size_t total = 0;
-  // Paths are asked for once: their vertices are kept from the count to the fill.
-  std::vector<Coord> paths;
-  std::vector<std::uint8_t> byPath(top, 0);
+  // The runs are laid out as they are counted: a path is asked for once, and written at once.
+  const std::size_t before = edges.size();
+  edges.clear();
+  edges.reserve(before);
   for (unsigned i = 0; i < top; ++i) {
-    edgeFirst[i] = unsigned(total);
+    edgeFirst[i] = unsigned(edges.size());
     edgeCount[i] = edgeVertexNeed(i);
-    if (edgeCount[i] > 0 && scratchEdge == i) {
-      byPath[i] = 1;
-      paths.insert(paths.end(), pathScratch.begin(), pathScratch.end());
-    }
-    total += edgeCount[i];
-  }
-  edges.assign(total, EdgeVertex{});
-  std::size_t next = 0;
-  for (unsigned i = 0; i < top; ++i) {
-    if (byPath[i]) {
-      fillEdgeVertices(i, paths.data() + next);
-      next += edgeCount[i];
-    } else {
+    if (edgeCount[i] == 0) continue;
+    edges.resize(edges.size() + edgeCount[i]);
+    if (scratchEdge == i)
+      fillEdgeVertices(i, pathScratch.data());
+    else
       fillEdge(i);
-    }
   }
   edgeUploadAll = true;
 }

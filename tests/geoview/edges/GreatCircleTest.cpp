@@ -81,6 +81,8 @@ class GreatCircleTest : public QObject {
   void shortestStraight();
   void degenerateInput();
   void throughBends();
+  void detailRegion();
+  void planePoints();
 };
 
 void GreatCircleTest::followsTheGreatCircle_data() {
@@ -247,6 +249,57 @@ void GreatCircleTest::throughBends() {
   const Pieces straight = orv::shortestStraightPath(places);
   QCOMPARE(int(straight.size()), 2);
   QCOMPARE(int(straight[0].size() + straight[1].size()), 6);  // four places and the cut twice
+}
+
+// Fine detail inside the region only: far fewer points, the fine tolerance kept where the path
+// runs through the region and the coarse one elsewhere.
+void GreatCircleTest::detailRegion() {
+  const double fine = orv::deviationForZoom(10), coarse = orv::deviationForZoom(3);
+  // About London, in longitude and Mercator ordinate degrees.
+  const orv::DetailRegion region{-3, mercator(50), 3, mercator(53), coarse};
+  std::vector<std::vector<orv::Coord>> everywhere, around;
+  QVERIFY(orv::greatCirclePlanePath({london, newYork}, fine, everywhere));
+  QVERIFY(orv::greatCirclePlanePath({london, newYork}, fine, around, &region));
+  QCOMPARE(around.size(), std::size_t(1));
+  QVERIFY2(around[0].size() * 4 < everywhere[0].size(), qPrintable(QString("%1 and %2 points").arg(around[0].size()).arg(everywhere[0].size())));
+  int inside = 0;
+  for (std::size_t k = 1; k < around[0].size(); ++k) {
+    // Plane points are in doubled degrees.
+    const LatLng p0{std::atan(std::sinh(around[0][k - 1][1] / 2 * rad)) / rad, around[0][k - 1][0] / 2.0};
+    const LatLng p1{std::atan(std::sinh(around[0][k][1] / 2 * rad)) / rad, around[0][k][0] / 2.0};
+    const LatLng m = slerp(p0, p1, 0.5);
+    const double dx = p1.second - p0.second, dy = mercator(p1.first) - mercator(p0.first);
+    const double d = std::fabs((m.second - p0.second) * dy - (mercator(m.first) - mercator(p0.first)) * dx) / std::hypot(dx, dy);
+    const bool in = m.second > -3 && m.second < 3;
+    inside += in;
+    QVERIFY2(d <= 1.25 * (in ? fine : coarse) + 2e-5, qPrintable(QString("segment %1 strays %2").arg(k).arg(d)));
+  }
+  QVERIFY(inside > 3);
+}
+
+// The plane points are the places' points in the view's plane: x twice the longitude, y twice
+// the Mercator ordinate, cut at x = +-360.
+void GreatCircleTest::planePoints() {
+  std::vector<std::vector<orv::Coord>> plane;
+  QVERIFY(orv::greatCirclePlanePath({tokyo, sanFrancisco}, 0.05, plane));
+  const Pieces places = orv::greatCirclePath(tokyo, sanFrancisco, 0.05);
+  QCOMPARE(plane.size(), places.size());
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    QCOMPARE(plane[i].size(), places[i].size());
+    for (std::size_t k = 0; k < places[i].size(); ++k) {
+      QVERIFY(std::fabs(plane[i][k][0] - 2 * places[i][k].second) < 1e-4);
+      QVERIFY(std::fabs(plane[i][k][1] - 2 * mercator(places[i][k].first)) < 1e-3);
+    }
+  }
+  QCOMPARE(plane[0].back()[0], 360.f);
+  // Storage given again is refilled, one piece now.
+  QVERIFY(orv::greatCirclePlanePath({london, newYork}, 0.05, plane));
+  QCOMPARE(plane.size(), std::size_t(1));
+  QVERIFY(!orv::greatCirclePlanePath({london, {NAN, 0}}, 0.05, plane));
+  QVERIFY(plane.empty());
+  QVERIFY(orv::shortestStraightPlanePath({{10, 170}, {20, -170}}, plane));
+  QCOMPARE(plane.size(), std::size_t(2));
+  QCOMPARE(plane[1].front()[0], -360.f);
 }
 
 QTEST_MAIN(GreatCircleTest)

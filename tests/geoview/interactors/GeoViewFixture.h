@@ -17,6 +17,7 @@
 
 #include "TestUtils.h"
 #include "geoview/mappage/GoogleMaps.h"
+#include "geoview/polygons/GoogleMapsViewConfigWidget.h"
 #include "geoview/view/GoogleMapsGraphicsView.h"
 #include "geoview/view/GoogleMapsView.h"
 #include "orvel/core/DoubleProperty.h"
@@ -85,6 +86,11 @@ class GeoViewFixture {
     if (!QTest::qWaitForWindowExposed(shown)) return false;
     glWidget()->installEventFilter(&passed);
     view->setGraph(&graph);
+    // The interactors are tried on edges where their straight segments lie.
+    auto* options = qobject_cast<GoogleMapsViewConfigWidget*>(view->configurationWidgets()[1]);
+    if (!options) return false;
+    options->edgeModeCB->setCurrentIndex(0);
+    view->applySettings();
     settle();
     return true;
   }

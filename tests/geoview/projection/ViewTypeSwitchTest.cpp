@@ -8,6 +8,7 @@
 #include "geoview/ImageProbe.h"
 #include "TestUtils.h"
 #include "geoview/mappage/GoogleMaps.h"
+#include "geoview/polygons/GoogleMapsViewConfigWidget.h"
 #include "geoview/projection/globe.h"
 #include "geoview/projection/mercator.h"
 #include "geoview/view/GoogleMapsGraphicsView.h"
@@ -112,6 +113,11 @@ void ViewTypeSwitchTest::initTestCase() {
   scene->show();
   QVERIFY(QTest::qWaitForWindowExposed(scene));
   view->setGraph(&graph);
+  // The layout's globe arcs are drawn as they are, through their high bends.
+  auto* options = qobject_cast<GoogleMapsViewConfigWidget*>(view->configurationWidgets()[1]);
+  QVERIFY(options);
+  options->edgeModeCB->setCurrentIndex(0);
+  view->applySettings();
   QCOMPARE(int(scene->getNodeLatLng().size()), int(std::size(places)));
   nowhere = graph.addNode();
   scene->getGoogleMaps()->setStatementLog(&statements);

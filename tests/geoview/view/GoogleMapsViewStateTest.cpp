@@ -112,7 +112,7 @@ void GoogleMapsViewStateTest::stateRoundTripsOnTheSameAndOnANewView() {
   const DataSet saved = v->view->state();
   QCOMPARE(saved.keys(), (std::vector<std::string>{"configurationWidget", "viewType", "polygons", "cameras", "labelBy",
                                                     "colorBy", "colorScale", "edgeColorBy", "edgeColorScale", "sizeBy",
-                                                    "sizeMinPixels", "sizeMaxPixels", "legend", "antialiasing"}));
+                                                    "sizeMinPixels", "sizeMaxPixels", "legend", "antialiasing", "edgeMode"}));
   int type = -1;
   QVERIFY(saved.get("viewType", type));
   QCOMPARE(type, int(Polygon));
