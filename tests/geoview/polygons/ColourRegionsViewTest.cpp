@@ -4,12 +4,16 @@
 // and its saved state; and the airports sample counted by country over the named world.
 // The airports: OpenFlights, ODbL 1.0 (data/samples/LICENSE-openflights-ODbL.md).
 
+#include <QGraphicsProxyWidget>
 #include <QMessageBox>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest>
 #include <cmath>
 
 #include "geoview/ImageProbe.h"
+#include "geoview/interactors/GoogleMapsInteractorGetInformation.h"
+#include "geoview/interactors/GoogleMapsShowElementInfo.h"
 #include "geoview/LiveView.h"
 #include "geoview/polygons/polyFile.h"
 #include "geoview/polygons/regionColouring.h"
@@ -197,6 +201,24 @@ void ColourRegionsViewTest::regionsColouredByTheirNodes() {
     QVERIFY2(near(at(p.lon, p.lat), p.expected),
              qPrintable(QStringLiteral("%1 shows %2, expected %3").arg(p.what, show(at(p.lon, p.lat)), show(p.expected))));
   QVERIFY(!near(at(6, 6), at(21.5f, 8.5f)));
+
+  // Get-information on Alpha, clicked where no node lies: its name, its properties, its count.
+  auto* interactor = new GoogleMapsInteractorGetInformation;
+  interactor->construct();
+  view->setInteractors({interactor});
+  view->setCurrentInteractor(interactor);
+  auto* info = qobject_cast<GoogleMapsShowElementInfo*>(interactor->components().at(1));
+  QVERIFY(info);
+  const Coord alphaCorner = camera->worldTo2DScreen(polyPointToMercator(8.5f, 8.5f));
+  QTest::mouseClick(scene->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(int(alphaCorner[0]), int(alphaCorner[1])));
+  QVERIFY(info->panelItem()->isVisible());
+  QAbstractItemModel* table = info->tableView()->model();
+  QVERIFY(table);
+  QStringList rows;
+  for (int r = 0; r < table->rowCount(); ++r)
+    rows << table->headerData(r, Qt::Vertical).toString() + "=" + table->index(r, 0).data().toString();
+  QCOMPARE(rows, QStringList({"region=Alpha", "name=Alpha", "code=A", "Nodes=3"}));
+  view->setInteractors({});
 }
 
 void ColourRegionsViewTest::colouredRegionsComeBackFromTheState() {
