@@ -63,7 +63,8 @@ struct Line {
   std::size_t offset;
 };
 
-// Ids of features as keys: a number by its text, a string by its text, told apart.
+// Ids of features as keys: a whole number by its value, another number by its text, a string by
+// its text, numbers and strings told apart.
 std::string idKey(od::value& v, bool& ok) {
   ok = true;
   od::json_type t;
@@ -77,6 +78,8 @@ std::string idKey(od::value& v, bool& ok) {
     const std::string_view s = v.raw_json_token();
     double d;
     if (v.get_double().get(d)) return ok = false, std::string();
+    // A number is the same id however it is written (7, 7.0, 7e0), as long as a double holds it.
+    if (d == std::floor(d) && std::fabs(d) < 9007199254740992.0) return "n" + std::to_string(static_cast<long long>(d));
     return "n" + std::string(trimmedToken(s));
   }
   return std::string();  // null or another kind: no id
@@ -141,8 +144,14 @@ class GeoJsonReader {
   std::unordered_map<std::string, std::size_t> columnByName;
   std::vector<std::size_t> cellOffsets;  // the place of every value, by the number in its cell's line
   std::vector<std::pair<double, double>> points;  // (longitude, latitude) of each node
+  // Points by id: small whole numbers (as the export numbers its features) in a table, other ids
+  // in a map. The table grows only a little beyond the points read, so that a few bytes naming a
+  // huge id cannot make it large.
+  std::vector<unsigned> pointByNumber;
   std::unordered_map<std::string, unsigned> pointById;
-  std::map<std::pair<double, double>, unsigned> pointAt;
+  std::map<std::pair<double, double>, unsigned> pointAt;  // made when a line needs it
+  void addPointId(const std::string& key, unsigned point);
+  bool findPoint(const std::string& key, unsigned& point) const;
   std::vector<Line> lines;
   std::size_t skippedFeatures = 0;
   std::string rootType;
@@ -288,6 +297,42 @@ bool GeoJsonReader::walk(od::value v, std::size_t depth) {
     }
   }
   return false;
+}
+
+// The number of an id key "n<digits>" of at most nine digits without a leading zero, or -1.
+long smallNumber(const std::string& key) {
+  if (key.size() < 2 || key.size() > 10 || key[0] != 'n' || (key[1] == '0' && key.size() > 2)) return -1;
+  long v = 0;
+  for (std::size_t i = 1; i < key.size(); ++i) {
+    if (key[i] < '0' || key[i] > '9') return -1;
+    v = v * 10 + (key[i] - '0');
+  }
+  return v;
+}
+
+constexpr unsigned noPoint = unsigned(-1);
+
+void GeoJsonReader::addPointId(const std::string& key, unsigned point) {
+  const long number = smallNumber(key);
+  if (number >= 0 && std::size_t(number) <= points.size() + 1024 && (pointById.empty() || !pointById.count(key))) {
+    if (std::size_t(number) >= pointByNumber.size()) pointByNumber.resize(std::size_t(number) + 1, noPoint);
+    if (pointByNumber[std::size_t(number)] == noPoint) pointByNumber[std::size_t(number)] = point;
+    return;
+  }
+  if (number >= 0 && std::size_t(number) < pointByNumber.size() && pointByNumber[std::size_t(number)] != noPoint) return;
+  pointById.emplace(key, point);
+}
+
+bool GeoJsonReader::findPoint(const std::string& key, unsigned& point) const {
+  const long number = smallNumber(key);
+  if (number >= 0 && std::size_t(number) < pointByNumber.size() && pointByNumber[std::size_t(number)] != noPoint) {
+    point = pointByNumber[std::size_t(number)];
+    return true;
+  }
+  auto it = pointById.find(key);
+  if (it == pointById.end()) return false;
+  point = it->second;
+  return true;
 }
 
 Column& GeoJsonReader::column(const std::string& name) {
@@ -575,8 +620,7 @@ bool GeoJsonReader::readFeature(od::value v) {
     element = unsigned(points.size());
     const std::pair<double, double> p = pieces.front().front();
     points.push_back(p);
-    if (!id.empty()) pointById.emplace(id, element);
-    pointAt.emplace(p, element);
+    if (!id.empty()) addPointId(id, element);
   } else {
     element = unsigned(lines.size());
     lines.push_back(Line{source, target, pieces.front().front(), pieces.back().back(), geometryAt});
@@ -661,13 +705,13 @@ bool GeoJsonReader::build(ImportResult& result) {
     for (int k = 0; k < 2; ++k) {
       const std::string& named = k == 0 ? l.source : l.target;
       if (!named.empty()) {
-        auto it = pointById.find(named);
-        if (it == pointById.end())
+        if (!findPoint(named, ends[k]))
           return fail(QString("the line names the point %1 as its %2, but no Point feature has that id")
                           .arg(detail::quoted(named.substr(1)), k == 0 ? "source" : "target"),
                       l.offset);
-        ends[k] = it->second;
       } else {
+        if (pointAt.empty())
+          for (unsigned p = 0; p < points.size(); ++p) pointAt.emplace(points[p], p);
         auto it = pointAt.find(k == 0 ? l.first : l.last);
         if (it == pointAt.end()) {
           found = false;

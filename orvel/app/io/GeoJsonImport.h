@@ -4,7 +4,9 @@
 // A feature with a Point geometry is a node. A feature with a LineString or MultiLineString
 // geometry is an edge from the node at its first position to the node at its last: the ends are
 // the Point features whose "id"s the feature's members "source" and "target" name (as the
-// export writes them), else the first Point features at exactly those positions. Features of
+// export writes them; a whole number names the same id however it is written, a string only
+// itself; of two points with one id the first counts), else the first Point features at exactly
+// those positions. Features of
 // other geometries, or without one, are skipped and counted in one warning; so are lines whose
 // ends are at no point. Edge paths are not kept: the view draws its own.
 //

@@ -126,6 +126,8 @@ class GeoJsonTest : public QObject {
   void edgesByPropertiesGoTheShorterWay_data();
   void edgesByPropertiesGoTheShorterWay();
   void foreignFileInfersTypesAndMatchesLinesByPosition();
+  void linesNameTheirEndsById_data();
+  void linesNameTheirEndsById();
   void badInputIsRefusedWithItsPlace_data();
   void badInputIsRefusedWithItsPlace();
 };
@@ -338,6 +340,44 @@ void GeoJsonTest::foreignFileInfersTypesAndMatchesLinesByPosition() {
   QVERIFY(lat && lng);
   QCOMPARE(lat->getNodeValue(node(1)), 52.52);
   QCOMPARE(lng->getNodeValue(node(1)), 13.4);
+}
+
+void GeoJsonTest::linesNameTheirEndsById_data() {
+  QTest::addColumn<QStringList>("pointIds");  // JSON ids of the points, in file order
+  QTest::addColumn<QString>("source");
+  QTest::addColumn<QString>("target");
+  QTest::addColumn<int>("sourcePoint");  // the points the edge joins, by file order
+  QTest::addColumn<int>("targetPoint");
+  QTest::newRow("numbers in order") << QStringList{"0", "1", "2"} << "2" << "0" << 2 << 0;
+  QTest::newRow("numbers sparse and huge") << QStringList{"5000000000", "7", "4000000"} << "4000000" << "5000000000" << 2 << 0;
+  QTest::newRow("texts") << QStringList{"\"a\"", "\"b\""} << "\"b\"" << "\"a\"" << 1 << 0;
+  QTest::newRow("a text is not the number") << QStringList{"\"1\"", "1"} << "1" << "\"1\"" << 1 << 0;
+  QTest::newRow("a number however written") << QStringList{"7.0", "8"} << "7" << "8e0" << 0 << 1;
+  QTest::newRow("a fraction by its text") << QStringList{"0.5", "1.5"} << "1.5" << "0.5" << 1 << 0;
+  QTest::newRow("the first of two points with one id") << QStringList{"3", "3", "9"} << "3" << "9" << 0 << 2;
+}
+
+void GeoJsonTest::linesNameTheirEndsById() {
+  QFETCH(QStringList, pointIds);
+  QFETCH(QString, source);
+  QFETCH(QString, target);
+  QFETCH(int, sourcePoint);
+  QFETCH(int, targetPoint);
+  QString text = "{\"type\": \"FeatureCollection\", \"features\": [";
+  for (int i = 0; i < pointIds.size(); ++i)
+    text += QString("{\"type\": \"Feature\", \"id\": %1, \"geometry\": {\"type\": \"Point\", \"coordinates\": [%2, 0]}},")
+                .arg(pointIds[i])
+                .arg(i);
+  // The line's positions lead nowhere: only the ids name its ends.
+  text += QString("{\"type\": \"Feature\", \"source\": %1, \"target\": %2, \"geometry\": {\"type\": \"LineString\", "
+                  "\"coordinates\": [[50, 50], [60, 60]]}}]}")
+              .arg(source, target);
+  const ImportResult r = importGeoJsonData(text.toUtf8(), "ids.geojson");
+  QVERIFY2(r.ok(), qPrintable(r.error));
+  QCOMPARE(r.graph->numberOfEdges(), 1u);
+  const edge e = *r.graph->edges().begin();
+  QCOMPARE(int(r.graph->source(e).id), sourcePoint);
+  QCOMPARE(int(r.graph->target(e).id), targetPoint);
 }
 
 void GeoJsonTest::badInputIsRefusedWithItsPlace_data() {
