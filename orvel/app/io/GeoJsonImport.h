@@ -6,9 +6,9 @@
 // the Point features whose "id"s the feature's members "source" and "target" name (as the
 // export writes them; a whole number names the same id however it is written, a string only
 // itself; of two points with one id the first counts), else the first Point features at exactly
-// those positions. Features of
-// other geometries, or without one, are skipped and counted in one warning; so are lines whose
-// ends are at no point. Edge paths are not kept: the view draws its own.
+// those positions. Features of other geometries, or without one, are skipped and counted in one
+// warning; so are lines whose ends are at no point. Edge paths are not kept: the view draws its
+// own.
 //
 // Each feature's "properties" become graph properties of those names, shared by nodes and edges.
 // When the collection has the member "orvel:properties" (the export's list of names, types and
