@@ -108,48 +108,65 @@ bool Reader::syntax(error_code e, const char* at) {
   return fail(at, syntaxProblem(e));
 }
 
-// The first byte at or after i that is a quote, a bracket or a brace; size when none is.
-std::size_t nextMark(const char* text, std::size_t i, std::size_t size) {
-#if defined(__SSE2__)
-  // Sixteen bytes at a time: most of a GeoJSON text is digits and commas.
-  const __m128i quote = _mm_set1_epi8('"'), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}'), lower = _mm_set1_epi8(0x20);
-  for (; i + 16 <= size; i += 16) {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-    // "[" and "]" become "{" and "}" with bit 5 set; nothing else becomes either.
-    const __m128i folded = _mm_or_si128(b, lower);
-    const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, quote),
-                                                    _mm_or_si128(_mm_cmpeq_epi8(folded, open), _mm_cmpeq_epi8(folded, close))));
-    if (mask) return i + std::size_t(__builtin_ctz(unsigned(mask)));
-  }
-#endif
-  for (; i < size; ++i) {
-    const char c = text[i];
-    if (c == '"' || c == '[' || c == ']' || c == '{' || c == '}') return i;
-  }
-  return size;
-}
-
 bool Reader::checkNesting() {
   // The parser takes any depth without bounds of its own: the text is measured first, strings
   // skipped. The same pass finds text after the value.
   std::size_t depth = 0, end = 0;
-  for (std::size_t i = nextMark(base, 0, size); i < size; i = nextMark(base, i + 1, size)) {
+  bool inString = false, escaped = false;
+  // One byte: false when the value has ended (end set) or nests too deep.
+  auto step = [&](std::size_t i) {
     const char c = base[i];
-    if (c == '"') {
-      for (++i; i < size && base[i] != '"'; ++i)
-        if (base[i] == '\\') ++i;
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
     } else if (c == '[' || c == '{') {
-      if (++depth > maxGeoJsonDepth)
-        return fail(base + i, QStringLiteral("the JSON nests deeper than %1 levels, the most this reader takes").arg(maxGeoJsonDepth));
-    } else if (depth == 0 || --depth == 0) {
+      if (++depth > maxGeoJsonDepth) {
+        fail(base + i, QStringLiteral("the JSON nests deeper than %1 levels, the most this reader takes").arg(maxGeoJsonDepth));
+        return false;
+      }
+    } else if ((c == ']' || c == '}') && (depth == 0 || --depth == 0)) {
       end = i + 1;
-      break;
+      return false;
     }
+    return true;
+  };
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time outside strings: most of a GeoJSON text is digits and commas, and a
+  // block without quotes that cannot reach the limit nor close the value only moves the depth.
+  const __m128i quote = _mm_set1_epi8('"'), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}'), lower = _mm_set1_epi8(0x20);
+  while (i + 16 <= size) {
+    if (!inString) {
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
+      // "[" and "]" become "{" and "}" with bit 5 set; nothing else becomes either.
+      const __m128i folded = _mm_or_si128(b, lower);
+      const unsigned quotes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, quote)));
+      const std::size_t opens = std::size_t(__builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(folded, open)))));
+      const std::size_t closes = std::size_t(__builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(folded, close)))));
+      if (!quotes && depth + opens <= maxGeoJsonDepth && depth > closes) {
+        depth = depth + opens - closes;
+        i += 16;
+        continue;
+      }
+    }
+    const std::size_t blockEnd = i + 16;
+    for (; i < blockEnd; ++i)
+      if (!step(i)) goto scanned;
   }
-  for (std::size_t i = end; end && i < size; ++i) {
-    const char c = base[i];
+#endif
+  for (; i < size; ++i)
+    if (!step(i)) break;
+#if defined(__SSE2__)
+scanned:
+#endif
+  if (!out.ok()) return false;
+  for (std::size_t k = end; end && k < size; ++k) {
+    const char c = base[k];
     if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
-    return fail(base + i, QStringLiteral("more text follows the JSON value, so the text is not JSON"));
+    return fail(base + k, QStringLiteral("more text follows the JSON value, so the text is not JSON"));
   }
   return true;
 }

@@ -141,6 +141,9 @@ void GeoJsonPolygonsTest::namesRegions_data() {
   QTest::newRow("feature id member") << feature("{\"x\":1}", polygon(square), ",\"id\":\"F-1\"") << "" << "F-1";
   QTest::newRow("chosen property, a number") << feature(all, polygon(square)) << "iso" << "826";
   QTest::newRow("chosen property missing: the default") << feature(all, polygon(square)) << "nope" << "n";
+  QTest::newRow("brackets and escaped quotes in a name")
+      << feature("{\"name\":\"a \\\"[[[[[[[[[[[[[[[[[[[[[[[[{{{{{{{{{{{{{{{{\\\\\\\" b ]]]]]]]]]]]]]]]]]]]]}}}}}}\"}", polygon(square)) << ""
+      << "a \"[[[[[[[[[[[[[[[[[[[[[[[[{{{{{{{{{{{{{{{{\\\" b ]]]]]]]]]]]]]]]]]]]]}}}}}}";
   QTest::newRow("empty and null names are missing")
       << feature("{\"name\":\"\",\"NAME\":null,\"ADMIN\":\"A\"}", polygon(square)) << "" << "A";
   QTest::newRow("nothing: counted") << collection({feature("null", polygon(square)), feature("{}", polygon(square))}) << ""
@@ -218,6 +221,8 @@ void GeoJsonPolygonsTest::refusesDeepNesting() {
                             polygon(square));
   const GeoJsonPolygons read = parse(deep);
   QVERIFY2(read.error.contains(QStringLiteral("nests deeper than %1 levels").arg(maxGeoJsonDepth)), qPrintable(read.error));
+  // Brackets inside strings do not nest.
+  QVERIFY(parse(feature("{\"deep\":\"" + QByteArray(200, '[') + "\"}", polygon(square))).ok());
   // Just within the limit is read.
   deep = feature("{\"deep\":" + QByteArray(int(maxGeoJsonDepth) - 3, '[') + QByteArray(int(maxGeoJsonDepth) - 3, ']') + "}",
                  polygon(square));
