@@ -15,7 +15,8 @@ findings="$PWD/$build/findings"
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   launcher=()
-  command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # A compiler cache only where one is set up for this tree.
+  [ -n "${CCACHE_DIR:-}" ] && command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DORVEL_FUZZ=ON \
     "${launcher[@]}"
 fi
