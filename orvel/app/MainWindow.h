@@ -4,7 +4,8 @@
 // The view's graphics view is the central widget, its configuration panels are the tabs of the
 // side panel (with Apply), its compatible interactors form a tool bar (highest priority first,
 // the first current), and a right click shows its context menu. The File menu opens graph files
-// and projects, saves projects, exports what the view shows as a PNG and lists recent files;
+// and projects, saves projects, exports what the view shows as a PNG or the graph as GeoJSON
+// (the Export submenu) and lists recent files;
 // Edit undoes and redoes graph edits (Ctrl+Z, Ctrl+Shift+Z); the status bar counts the graph's
 // nodes and edges. The window's geometry and the recent files are kept in QSettings.
 //
@@ -48,7 +49,7 @@ class MainWindow : public QMainWindow {
   bool openFile(const QString& path, const QString& edgesPath = QString());
   // File > Save project to path (atomically); false after a message box when it failed.
   bool saveProjectAs(const QString& path);
-  // File > Export image: what the view shows, as a PNG; false after a message box.
+  // File > Export > Image: what the view shows, as a PNG; false after a message box.
   bool exportImage(const QString& path);
   // File > Export > GeoJSON: the graph's placed nodes and their edges as GeoJSON features, placed
   // as the view shows them (else by the graph's coordinate properties), and the view's map
