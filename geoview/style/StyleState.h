@@ -8,8 +8,8 @@
 //   "edgeColorBy"    string  the edge property colouring the edges; empty: none (default)
 //   "edgeColorScale" string  as "colorScale", for the edges
 //   "sizeBy"         string  the node property sizing the nodes; empty: none (default)
-//   "sizeMinPixels"  int     the smallest disc, in pixels (default 4)
-//   "sizeMaxPixels"  int     the largest disc, in pixels (default 30)
+//   "sizeMinPixels"  int     the smallest disc, in pixels (default 2)
+//   "sizeMaxPixels"  int     the largest disc, in pixels (default 14)
 //   "legend"         bool    whether the legend is shown when there is something to explain
 //                            (default true)
 //   "legendX", "legendY" double  the legend's upper left corner in view pixels, where the user
@@ -30,8 +30,8 @@ struct StyleState {
   std::string edgeColorBy;
   bool edgeColorQuantiles = false;
   std::string sizeBy;
-  int sizeMinPixels = 4;
-  int sizeMaxPixels = 30;
+  int sizeMinPixels = 2;
+  int sizeMaxPixels = 14;
   bool legendVisible = true;
   QPointF legendPlace;  // null: the upper right corner
 

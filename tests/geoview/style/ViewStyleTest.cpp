@@ -34,6 +34,9 @@ using namespace orv;
 
 namespace {
 
+// The largest disc of a new style, in pixels.
+const float largest = float(StyleState().sizeMaxPixels);
+
 bool same(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 QString text(const Color& c) { return QString("(%1, %2, %3)").arg(c.r).arg(c.g).arg(c.b); }
 
@@ -188,7 +191,7 @@ void ViewStyleTest::colourAndSizeFollowTheSharingChoice() {
   pick(panel()->nodeSizeBy, "population");
   pick(panel()->nodeColorBy, "population");
   QCOMPARE(drawnColors(), capitals->graphColors());
-  QCOMPARE(capitals->graphSizes()->getNodeValue(capitals->nodes[1])[0], 30 / pixels);  // the largest
+  QCOMPARE(capitals->graphSizes()->getNodeValue(capitals->nodes[1])[0], largest / pixels);
   QVERIFY(same(capitals->graphColors()->getNodeValue(capitals->nodes[1]), populationColour(3.6)));
 
   // The view's own: the graph keeps what it had, the drawing shows the style.
@@ -207,7 +210,7 @@ void ViewStyleTest::colourAndSizeFollowTheSharingChoice() {
     QVERIFY(same(capitals->graphColors()->getNodeValue(n), Color(1, 2, 3)));
     QCOMPARE(capitals->graphSizes()->getNodeValue(n)[0], 1.0f);
   }
-  QCOMPARE(drawnSizes->getNodeValue(capitals->nodes[1])[0], 30 / pixels);
+  QCOMPARE(drawnSizes->getNodeValue(capitals->nodes[1])[0], largest / pixels);
   // By name, in the names' order: Paris is the third.
   QVERIFY(same(drawnColors()->getNodeValue(capitals->nodes[0]), scales::qualitative(2)));
   // Undo brings back the view's own colours as they were: the copy of the graph's.
@@ -236,7 +239,7 @@ void ViewStyleTest::styleWrittenAgainWhenValuesChange() {
   QTRY_VERIFY(same(colours->getNodeValue(capitals->nodes[4]), scales::sequential(1)));
   QVERIFY(same(colours->getNodeValue(capitals->nodes[3]), scales::sequential(0)));
   const float pixels = float(view()->getGoogleMapsViewConfigWidget()->nodePixels());
-  QCOMPARE(capitals->graphSizes()->getNodeValue(capitals->nodes[4])[0], 30 / pixels);
+  QCOMPARE(capitals->graphSizes()->getNodeValue(capitals->nodes[4])[0], largest / pixels);
   // A new node is styled too (no population: the smallest value, 0).
   const node added = capitals->g.addNode();
   QTRY_VERIFY(same(colours->getNodeValue(added), scales::sequential(0)));
@@ -252,10 +255,10 @@ void ViewStyleTest::styleWrittenAgainWhenSettingsChange() {
   GoogleMapsViewConfigWidget* options = view()->getGoogleMapsViewConfigWidget();
   pick(panel()->nodeColorBy, "population");
   pick(panel()->nodeSizeBy, "population");
-  // Another pixel scale: the largest disc stays 30 pixels.
+  // Another pixel scale: the largest disc keeps its pixels.
   options->nodePixelsSlider->setValue(options->nodePixels() == 10 ? 12 : 10);
   view()->applySettings();
-  QCOMPARE(live->scene->getGeoSizes()->getNodeValue(capitals->nodes[1])[0], 30.0f / float(options->nodePixels()));
+  QCOMPARE(live->scene->getGeoSizes()->getNodeValue(capitals->nodes[1])[0], largest / float(options->nodePixels()));
   // Sizes made the view's own take the colours along: the graph keeps its colours from now on.
   options->sizeCheckBox->setChecked(false);
   view()->applySettings();
