@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates the README's pictures in docs/: the European capitals sample in each of the six
-# view types, and a real network file opened with no option, taken by the host application's
-# headless mode over the offline map.
+# view types, the airports sample styled by its properties, and a real network file opened with no
+# option, taken by the host application's headless mode over the offline map.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -14,6 +14,10 @@ for type in RoadMap Satellite Terrain Hybrid Polygon Globe; do
   scripts/with-display.sh build/bin/orvel --screenshot "$out" --size 960x640 --with-controls --view-type "$type" "$sample"
   echo "wrote $out"
 done
+out=docs/style-a-network.png
+scripts/with-display.sh build/bin/orvel --screenshot "$out" --size 1280x800 --color-by degree --size-by degree \
+  --label-by city data/samples/world-airports.graphml
+echo "wrote $out"
 out=docs/open-your-own-network.png
 scripts/with-display.sh build/bin/orvel --screenshot "$out" --size 960x640 data/samples/Geant2012.graphml
 echo "wrote $out"
