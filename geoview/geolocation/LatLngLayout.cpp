@@ -22,11 +22,11 @@ void GoogleMapsGraphicsView::createLayoutWithLatLngs(const std::string& latitude
   longitudeProperty = longitudePropertyName;
   // A node has a position when both properties hold a value of its own for it and the two make
   // a place on the Earth; any other node has none (it is not put at the properties' defaults).
-  // Nodes come in ascending order: each entry goes at the end.
+  nodeLatLng.reserve(graph->numberOfNodes());
   for (node n : graph->nodes()) {
     if (!latitude->hasNonDefaultNodeValue(n) || !longitude->hasNonDefaultNodeValue(n)) continue;
     const double lat = latitude->getNodeValue(n), lng = longitude->getNodeValue(n);
-    if (isPosition(lat, lng)) nodeLatLng.emplace_hint(nodeLatLng.end(), n, std::make_pair(lat, lng));
+    if (isPosition(lat, lng)) nodeLatLng[n] = std::make_pair(lat, lng);
   }
 }
 

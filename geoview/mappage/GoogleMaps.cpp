@@ -97,7 +97,7 @@ std::pair<double, double> GoogleMaps::getCurrentMapCenter() {
   return reply.isNull() ? std::make_pair(0.0, 0.0) : mappage::readPair(reply);
 }
 
-void GoogleMaps::setMapBounds(Graph* graph, const std::map<node, std::pair<double, double>>& nodesLatLng) {
+void GoogleMaps::setMapBounds(Graph* graph, const NodeLatLngTable& nodesLatLng) {
   // The page's bounds grow point by point without ever crossing the 180th meridian, so they are
   // the box of the points; the box's two corners give the same bounds in one call instead of
   // one per node (the number form rounds every value alike, keeping the order of values).

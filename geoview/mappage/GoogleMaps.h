@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "geoview/projection/NodeLatLngTable.h"
 #include "orvel/core/Elements.h"
 #include "orvel/core/Vector.h"
 
@@ -49,7 +50,7 @@ class GoogleMaps : public QWebView {
   void setCurrentZoom(int zoom);
   std::pair<double, double> getCurrentMapCenter();
   // Fits the map to the positions of the graph's nodes; entries of other nodes are skipped.
-  void setMapBounds(Graph* graph, const std::map<node, std::pair<double, double>>& nodesLatLng);
+  void setMapBounds(Graph* graph, const NodeLatLngTable& nodesLatLng);
   // Fits the map to the box between two corners holding longitude in x and latitude in y.
   void setMapBounds(Vector<float, 3> a, Vector<float, 3> b);
   // Moves the map's centre dx pixels right and dy pixels down.

@@ -24,7 +24,7 @@ void LatLngBox::extend(const LatLng& p) {
   east = std::max(east, p.second);
 }
 
-LatLngBox latLngBox(const Graph* graph, const std::map<node, LatLng>& table) {
+LatLngBox latLngBox(const Graph* graph, const NodeLatLngTable& table) {
   LatLngBox box;
   if (!graph) return box;
   for (const auto& [n, p] : table)

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "geoview/projection/NodeLatLngTable.h"
 #include "orvel/core/Elements.h"
 
 namespace orv {
@@ -24,7 +25,7 @@ struct LatLngBox {
 };
 
 // The box of the positions of the graph's nodes in the table (entries of other nodes left out).
-LatLngBox latLngBox(const Graph* graph, const std::map<node, LatLng>& table);
+LatLngBox latLngBox(const Graph* graph, const NodeLatLngTable& table);
 
 // The angle between two places, in radians.
 double angleBetween(const LatLng& a, const LatLng& b);

@@ -29,7 +29,7 @@ constexpr double mercatorLimit = 85.0511287798066;
 
 // The position table before the edit's first move and, once undone, after its last.
 struct GeographicEdits::Step {
-  std::map<node, std::pair<double, double>> before, after;
+  NodeLatLngTable before, after;
 };
 
 GeographicEdits::GeographicEdits(GoogleMapsGraphicsView* s) : scene(s) {}

@@ -259,7 +259,7 @@ void GoogleMapsGraphicsView::forgetGraphState() {
   geoLayoutBackup = nullptr;
 }
 
-void GoogleMapsGraphicsView::setNodeLatLng(const std::map<node, std::pair<double, double>>& table) {
+void GoogleMapsGraphicsView::setNodeLatLng(const NodeLatLngTable& table) {
   nodeLatLng = table;
   // The positions drawn come back with the layout; which nodes are drawn at all follows here.
   if (graph && view) showDrawnPositions();

@@ -18,6 +18,7 @@
 #include <string>
 #include <utility>
 
+#include "geoview/projection/NodeLatLngTable.h"
 #include "orvel/core/Elements.h"
 #include "orvel/ogl/Camera.h"
 
@@ -73,7 +74,7 @@ class GoogleMapsGraphicsView : public QGraphicsView {
   QComboBox* getViewTypeComboBox() const { return viewTypeComboBox; }
   GlComposite* getPolygonEntity() const { return polygonEntity; }
   GlSimpleEntity* getPlanisphereEntity() const { return planisphereEntity; }
-  const std::map<node, std::pair<double, double>>& getNodeLatLng() const { return nodeLatLng; }
+  const NodeLatLngTable& getNodeLatLng() const { return nodeLatLng; }
   // A node the user moved or added on the map: its place goes into the position table and into
   // the coordinate properties the positions came from (the two chosen double properties, or
   // those a geocoding run created); a node added while the graph has no coordinate properties
@@ -84,7 +85,7 @@ class GoogleMapsGraphicsView : public QGraphicsView {
   bool isLayingOut() const { return layingOut > 0; }
   // Replaces the table of node positions (undo brings back an earlier one) and shows exactly the
   // nodes it places; the drawing is not moved: that is the layout's business.
-  void setNodeLatLng(const std::map<node, std::pair<double, double>>& table);
+  void setNodeLatLng(const NodeLatLngTable& table);
   LayoutProperty* getGeoLayout() const { return geoLayout; }
   SizeProperty* getGeoSizes() const { return geoSizes; }
   IntegerProperty* getGeoShape() const { return geoShape; }
@@ -145,7 +146,7 @@ class GoogleMapsGraphicsView : public QGraphicsView {
   QGLWidget* glWidget = nullptr;
   Graph* graph = nullptr;
   GoogleMaps* googleMaps = nullptr;
-  std::map<node, std::pair<double, double>> nodeLatLng;
+  NodeLatLngTable nodeLatLng;
   Camera globeCameraBackup;
   LayoutProperty* geoLayout = nullptr;
   SizeProperty* geoSizes = nullptr;

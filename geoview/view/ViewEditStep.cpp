@@ -17,7 +17,7 @@
 namespace orv {
 
 struct ViewEditStep::State {
-  std::map<node, std::pair<double, double>> nodeLatLng;
+  NodeLatLngTable nodeLatLng;
   unsigned polygonMapGeneration = 0;
   std::map<std::string, std::pair<Color, Color>> polygonColours;  // fill, outline, by polygon name
   std::vector<std::string> propertyNames;

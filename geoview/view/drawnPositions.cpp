@@ -36,7 +36,7 @@ QString DrawnPositions::remark() const {
   return text;
 }
 
-DrawnPositions drawnPositions(const Graph& graph, const std::map<node, std::pair<double, double>>& table,
+DrawnPositions drawnPositions(const Graph& graph, const NodeLatLngTable& table,
                               UnplacedNodes choice) {
   DrawnPositions out;
   unsigned size = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "geoview/polygons/GoogleMapsViewConfigWidget.h"
+#include "geoview/projection/NodeLatLngTable.h"
 #include "orvel/core/Elements.h"
 
 namespace orv {
@@ -41,7 +42,7 @@ struct DrawnPositions {
 // A node at the centre of its placed neighbours is placed in rounds: each round places the
 // nodes that have a neighbour placed before it (in the table or in an earlier round), at the
 // spherical centre of those neighbours, until a round places nothing.
-DrawnPositions drawnPositions(const Graph& graph, const std::map<node, std::pair<double, double>>& table,
+DrawnPositions drawnPositions(const Graph& graph, const NodeLatLngTable& table,
                               UnplacedNodes choice);
 
 }  // namespace orv
