@@ -98,7 +98,26 @@ double roundDown(double v) {
 }  // namespace
 
 ValueKind NodeStyler::valueKind(const Graph& g, const std::string& property, StyledElements which) {
-  return readValues(g, property, which).kind;
+  // As readValues decides, without reading more than the integers' first distinct values.
+  if (isDegree(g, property)) return which == StyledElements::Nodes ? ValueKind::Numeric : ValueKind::None;
+  const PropertyInterface* p = g.getProperty(property);
+  if (dynamic_cast<const DoubleProperty*>(p)) return ValueKind::Numeric;
+  if (dynamic_cast<const BooleanProperty*>(p) || dynamic_cast<const StringProperty*>(p)) return ValueKind::Categorical;
+  auto* i = dynamic_cast<const IntegerProperty*>(p);
+  if (!i) return ValueKind::None;
+  std::set<int> distinct;
+  auto count = [&](int x) {
+    distinct.insert(x);
+    return distinct.size() > std::size_t(categoricalIntegers);
+  };
+  if (which == StyledElements::Nodes) {
+    for (node n : g.nodes())
+      if (count(i->getNodeValue(n))) return ValueKind::Numeric;
+  } else {
+    for (edge e : g.edges())
+      if (count(i->getEdgeValue(e))) return ValueKind::Numeric;
+  }
+  return ValueKind::Categorical;
 }
 
 std::vector<std::string> NodeStyler::styleableProperties(const Graph& g, StyledElements which, bool numericOnly) {

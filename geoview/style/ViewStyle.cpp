@@ -48,7 +48,11 @@ ViewStyle::ViewStyle(GoogleMapsView* v)
   if (scene) legendItem = new Legend(scene);
   reapply.setSingleShot(true);
   reapply.setInterval(reapplyDelayMs);
-  connect(&reapply, &QTimer::timeout, this, [this] { apply(false); });
+  connect(&reapply, &QTimer::timeout, this, [this] {
+    if (state.isStyled()) apply(false);
+    offerChoices();
+    stylePanel->showChoices(state, labelProperty);
+  });
   connect(stylePanel.get(), &StylePanel::styleChosen, this, [this] { choose(stylePanel->chosen(state)); });
   connect(stylePanel.get(), &StylePanel::labelChosen, this, [this] { chooseLabel(stylePanel->chosenLabel()); });
   connect(stylePanel.get(), &StylePanel::legendChosen, this, [this](bool visible) {
@@ -67,6 +71,7 @@ ViewStyle::ViewStyle(GoogleMapsView* v)
 ViewStyle::~ViewStyle() {
   unfollow();
   dropOwnColors();
+  if (graph) graph->removeObserver(this);
 }
 
 ColorProperty* ViewStyle::drawnColors() const {
@@ -84,7 +89,10 @@ void ViewStyle::setState(const DataSet& saved) {
   if (view->graph() != graph) {
     // A new graph comes with a new drawing, drawn with the graph's own colours.
     dropOwnColors();
+    if (graph) graph->removeObserver(this);
     graph = view->graph();
+    // Watched as long as it is styled here: its elements, and its end.
+    if (graph) graph->addObserver(this);
   }
   std::string asked;
   saved.get("labelBy", asked);
@@ -293,14 +301,11 @@ void ViewStyle::follow() {
   for (const std::string* name : {&state.nodeColorBy, &state.edgeColorBy, &state.sizeBy})
     if (!name->empty())
       if (PropertyInterface* p = graph->getProperty(*name)) add(p);
-  // Elements added or removed, and the degree.
-  graph->addObserver(this);
 }
 
 void ViewStyle::unfollow() {
   for (PropertyInterface* p : followed) p->removeObserver(this);
   followed.clear();
-  if (graph) graph->removeObserver(this);
 }
 
 void ViewStyle::treatEvent(const Event& e) {
@@ -317,11 +322,8 @@ void ViewStyle::treatEvent(const Event& e) {
     }
     followed.erase(std::remove(followed.begin(), followed.end(), e.sender), followed.end());
   }
-  // A new property of the graph, or any change of a followed one: styled again soon.
-  if (e.sender == static_cast<Observable*>(graph) && e.type != Event::NodeAdded && e.type != Event::NodeDeleted &&
-      e.type != Event::EdgeAdded && e.type != Event::EdgeDeleted && e.type != Event::Modified &&
-      e.type != Event::PropertyDeleted)
-    return;
+  // Elements or properties of the graph come or go, or a followed property changes: styled and
+  // offered again soon.
   if (!reapply.isActive()) reapply.start();
 }
 

@@ -23,6 +23,7 @@
 #include "orvel/core/ColorProperty.h"
 #include "orvel/core/DoubleProperty.h"
 #include "orvel/core/Graph.h"
+#include "orvel/core/IntegerProperty.h"
 #include "orvel/core/SizeProperty.h"
 #include "orvel/core/StringProperty.h"
 #include "orvel/gui/GraphUndoStack.h"
@@ -125,6 +126,7 @@ class ViewStyleTest : public QObject {
   void stateRoundTrip();
   void stateWithoutStyleKeysStylesNothing();
   void propertyThatCannotStyleIsTold();
+  void panelFollowsTheGraph();
 
  private:
   std::unique_ptr<geotest::LiveView> live;
@@ -383,6 +385,25 @@ void ViewStyleTest::propertyThatCannotStyleIsTold() {
   QCOMPARE(headlessMessageCount() - before, 2);
   QVERIFY(!view()->getViewStyle()->current().isStyled());
   QVERIFY(view()->getLegend()->isEmpty());
+}
+
+void ViewStyleTest::panelFollowsTheGraph() {
+  // A property the graph gets later is offered; integers with few values are categories.
+  auto* rank = capitals->g.getLocalProperty<IntegerProperty>("rank");
+  QTRY_VERIFY(panel()->nodeColorBy->findText("rank") >= 0);
+  QVERIFY(panel()->nodeSizeBy->findText("rank") < 0);
+  pick(panel()->nodeColorBy, "rank");
+  QVERIFY(view()->getLegend()->hasSection("nodeColor"));
+  // Deleted: the style it held goes, with its legend.
+  capitals->g.delLocalProperty("rank");
+  (void)rank;
+  QTRY_VERIFY(panel()->nodeColorBy->findText("rank") < 0);
+  QVERIFY(!view()->getLegend()->hasSection("nodeColor"));
+  QCOMPARE(panel()->nodeColorBy->currentText(), QString("None"));
+  // The graph going away leaves the view and its style sound.
+  capitals.reset();
+  view()->setState(DataSet());
+  QCOMPARE(panel()->nodeColorBy->count(), 1);
 }
 
 QTEST_MAIN(ViewStyleTest)
