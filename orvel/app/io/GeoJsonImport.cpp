@@ -26,6 +26,10 @@ namespace {
 using detail::fileMessage;
 namespace od = simdjson::ondemand;
 
+QString tooLarge() {
+  return QString("the file is larger than %1 GiB, the most a GeoJSON graph may be").arg(maxGeoJsonBytes >> 30);
+}
+
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -791,7 +795,7 @@ ImportResult GeoJsonReader::read() {
     return refuse();
   }
   if (length > maxGeoJsonBytes) {
-    fail(QString("the file is larger than the %1 MiB a GeoJSON graph may have").arg(maxGeoJsonBytes >> 20));
+    fail(tooLarge());
     return refuse();
   }
   const simdjson::padded_string json(base, length);
@@ -847,8 +851,7 @@ ImportResult importGeoJson(const QString& path) {
   }
   if (std::size_t(f.size()) > maxGeoJsonBytes) {
     ImportResult result;
-    result.error = fileMessage(path, QString("the file is larger than the %1 MiB a GeoJSON graph may have")
-                                         .arg(maxGeoJsonBytes >> 20));
+    result.error = fileMessage(path, tooLarge());
     return result;
   }
   const QByteArray data = f.readAll();

@@ -130,6 +130,7 @@ class GeoJsonTest : public QObject {
   void linesNameTheirEndsById();
   void badInputIsRefusedWithItsPlace_data();
   void badInputIsRefusedWithItsPlace();
+  void aFileBeyondTheLimitIsRefusedUnread();
 };
 
 void GeoJsonTest::exportOpensInOgrinfoWithItsSplitEdge() {
@@ -462,6 +463,18 @@ void GeoJsonTest::badInputIsRefusedWithItsPlace() {
   const ImportResult r = importGeoJsonData(text, "bad.geojson");
   QVERIFY(!r.ok());
   QVERIFY2(r.error.startsWith(error), qPrintable(r.error));
+}
+
+void GeoJsonTest::aFileBeyondTheLimitIsRefusedUnread() {
+  QTemporaryDir dir;
+  QFile f(dir.filePath("huge.geojson"));
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  // A sparse file: its size is told without a byte being written or read.
+  QVERIFY(f.resize(qint64(maxGeoJsonBytes) + 1));
+  f.close();
+  const ImportResult r = importGeoJson(f.fileName());
+  QVERIFY(!r.ok());
+  QCOMPARE(r.error, QString("huge.geojson: the file is larger than 1 GiB, the most a GeoJSON graph may be."));
 }
 
 QTEST_GUILESS_MAIN(GeoJsonTest)
