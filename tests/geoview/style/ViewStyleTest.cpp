@@ -82,6 +82,7 @@ StylePanel* stylePanelOf(GoogleMapsView* view) {
   return nullptr;
 }
 
+// Chooses name in the box, as a pick in its list does (one change of the current item).
 void pick(QComboBox* box, const QString& name) {
   const int i = box->findText(name);
   QVERIFY2(i >= 0, qPrintable(box->objectName() + " offers no " + name));
@@ -307,7 +308,7 @@ void ViewStyleTest::legendInThePictureHiddenAndMoved() {
   QVERIFY(pixelsOf(picture, legend->sceneBoundingRect().toAlignedRect(), rampColours()) < 50);
   bool shown = true;
   QVERIFY(view()->state().get("legend", shown) && !shown);
-  panel()->showLegend->setChecked(true);
+  QTest::mouseClick(panel()->showLegend, Qt::LeftButton);
   QVERIFY(legend->isVisible());
 
   // Always inside the view: a smaller view pulls it in.
@@ -318,7 +319,7 @@ void ViewStyleTest::legendInThePictureHiddenAndMoved() {
 void ViewStyleTest::stateRoundTrip() {
   StylePanel* p = panel();
   pick(p->nodeColorBy, "population");
-  p->nodeColorScale->setCurrentIndex(1);
+  pick(p->nodeColorScale, "Quantiles");
   pick(p->edgeColorBy, "flights");
   pick(p->nodeSizeBy, "degree");
   p->nodeSizeMax->setValue(44);
