@@ -1,6 +1,8 @@
 // What the geographic view hands to a GeoJSON export: its places, the paths of its edge mode,
 // and the shown polygon map; and the export made from it, read back.
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
@@ -113,12 +115,27 @@ void GoogleMapsViewExportTest::regionsAreThoseOfThePolygonTypeShown() {
   const GeographicExportSource::Place first = regions[0].polygons[0][0][0];
   QVERIFY2(std::fabs(first.first - 45.816418) < 1e-4 && std::fabs(first.second - 9.016428) < 1e-4,
            qPrintable(QString("%1 %2").arg(first.first).arg(first.second)));
+
+  // A map of features keeps each region's own values: the named world's countries and codes.
+  live->scene->loadWorldCountries();
+  const std::vector<GeographicExportSource::Region> countries = live->view->geographicExportSource()->regions();
+  QVERIFY(countries.size() > 200);
+  auto france = std::find_if(countries.begin(), countries.end(), [](const auto& r) { return r.name == "France"; });
+  QVERIFY(france != countries.end());
+  QVERIFY(std::find(france->properties.begin(), france->properties.end(),
+                    std::pair<std::string, std::string>("iso_n3", "250")) != france->properties.end());
+  // Lesotho is a hole of South Africa.
+  auto southAfrica = std::find_if(countries.begin(), countries.end(), [](const auto& r) { return r.name == "South Africa"; });
+  QVERIFY(southAfrica != countries.end());
+  QVERIFY(std::any_of(southAfrica->polygons.begin(), southAfrica->polygons.end(), [](const auto& p) { return p.size() > 1; }));
   live->view->viewTypeChanged("RoadMap");
 }
 
 void GoogleMapsViewExportTest::theViewsExportReadsBack() {
   live->view->setState(withEdgeMode("great-circle"));
   live->view->viewTypeChanged("Polygon");
+  live->scene->loadWorldCountries();
+  const std::size_t countries = live->view->geographicExportSource()->regions().size();
   QTemporaryDir dir;
   const QString path = dir.filePath("pacific.geojson");
   GeoJsonExportReport report;
@@ -128,8 +145,10 @@ void GoogleMapsViewExportTest::theViewsExportReadsBack() {
   QCOMPARE(report.nodesWithoutPlace, 1u);
   QCOMPARE(report.edges, 1u);
   QCOMPARE(report.edgesLeftOut, 1u);
-  QCOMPARE(report.summary(), QString("2 nodes and 1 edge; 1 node without a position left out, with 1 edge; 1 region "
-                                     "in pacific.regions.geojson"));
+  QCOMPARE(report.regions, unsigned(countries));
+  QCOMPARE(report.summary(), QString("2 nodes and 1 edge; 1 node without a position left out, with 1 edge; %1 regions "
+                                     "in pacific.regions.geojson")
+                                 .arg(countries));
   const ImportResult back = importGeoJson(path);
   QVERIFY2(back.ok(), qPrintable(back.error));
   QCOMPARE(back.graph->numberOfNodes(), 2u);
@@ -138,6 +157,16 @@ void GoogleMapsViewExportTest::theViewsExportReadsBack() {
   QVERIFY(regions.ok());
   QCOMPARE(regions.warnings.size(), 1);  // a polygon is neither a node nor an edge
   live->view->viewTypeChanged("RoadMap");
+
+  // The countries open in a GIS tool, every one of them.
+  const QString ogrinfo = QStandardPaths::findExecutable("ogrinfo");
+  if (ogrinfo.isEmpty()) QSKIP("ogrinfo (Debian package gdal-bin) is not installed");
+  QProcess p;
+  p.start(ogrinfo, {"-ro", "-so", "-al", report.regionsPath});
+  QVERIFY(p.waitForFinished(60000));
+  const QString out = QString::fromUtf8(p.readAllStandardOutput());
+  QVERIFY2(p.exitCode() == 0 && out.contains(QString("Feature Count: %1").arg(countries)), qPrintable(out));
+  QVERIFY(out.contains("iso_n3: String"));
 }
 
 QTEST_MAIN(GoogleMapsViewExportTest)
