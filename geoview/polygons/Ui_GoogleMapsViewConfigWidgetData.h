@@ -239,7 +239,7 @@ class Ui_GoogleMapsViewConfigWidgetData {
     nodeSizeModeCB = new QComboBox(form);
     nodeSizeModeCB->setObjectName(QStringLiteral("nodeSizeModeCB"));
     nodeSizeModeCB->addItems({QString(), QString()});
-    nodeSizeModeCB->setCurrentIndex(1);  // on the map, as views have always drawn
+    nodeSizeModeCB->setCurrentIndex(0);  // on screen: a new view; saved states say how they drew
     verticalLayout_2->addWidget(nodeSizeModeCB);
     nodePixelsLayout = new QHBoxLayout();
     nodePixelsLayout->setObjectName(QStringLiteral("nodePixelsLayout"));
@@ -264,7 +264,8 @@ class Ui_GoogleMapsViewConfigWidgetData {
     edgeOpacitySB = new QSpinBox(form);
     edgeOpacitySB->setObjectName(QStringLiteral("edgeOpacitySB"));
     edgeOpacitySB->setRange(0, 100);
-    edgeOpacitySB->setValue(100);
+    // Translucent: thousands of edges read as a network where they overlap, not as a mat.
+    edgeOpacitySB->setValue(40);
     edgeForm->addRow(QString(), edgeWidthSB);
     edgeForm->addRow(QString(), edgeOpacitySB);
     // Items in the order of EdgeMode: straight, great circle, shortest straight.

@@ -105,6 +105,8 @@ void GoogleMapsView::setupUi() {
   sceneConfigWidget = new SceneConfigWidget(nullptr);
   sceneLayersConfigWidget = new SceneLayersConfigWidget(nullptr);
   sceneLayersConfigWidget->setGlMainWidget(googleMapsGraphicsView->getGlMainWidget());
+  // A new view is drawn smooth (where the GL offers it); saved states say how they were drawn.
+  googleMapsGraphicsView->getGlMainWidget()->setAntialiasing(true);
 
   googleMapsGraphicsView->setContextMenuPolicy(Qt::ActionsContextMenu);
 
@@ -347,9 +349,10 @@ void GoogleMapsView::setState(const DataSet& saved) {
   chooseEdgeMode(saved);
   applyDrawingOptions();
   style->setState(saved);
-  // A state without the key (saved before it existed) leaves the drawing as it is: plain at first.
+  // A saved state without the key (saved before it existed) was drawn plain; a state of no saved
+  // options (a new view's) leaves the drawing as it is.
   bool smooth = false;
-  if (saved.get("antialiasing", smooth)) googleMapsGraphicsView->getGlMainWidget()->setAntialiasing(smooth);
+  if (saved.get("antialiasing", smooth) || savedOptions) googleMapsGraphicsView->getGlMainWidget()->setAntialiasing(smooth);
   sceneConfigWidget->setGlMainWidget(googleMapsGraphicsView->getGlMainWidget());
   registerTriggers();
 }

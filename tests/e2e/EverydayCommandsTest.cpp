@@ -228,6 +228,9 @@ void EverydayCommandsTest::geocodedPropertiesGoAwayWithUndo() {
 void EverydayCommandsTest::appliedPolygonFileShowsAtOnceAndMapToPolygonIsUndone() {
   Session s;
   QVERIFY(s.open(sample("european-capitals.graphml")));
+  // Nodes drawn on the map leave the land around Madrid to be seen.
+  s.drawNodesOnTheMap();
+  s.apply();
   QVERIFY(s.window->selectViewType("Polygon"));
   s.window->viewHost()->view()->centerView();
   orv::ViewHost::settle(200);

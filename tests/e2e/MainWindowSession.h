@@ -3,9 +3,11 @@
 // what they measure in its pictures.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -28,6 +30,7 @@
 #include "orvel/core/SizeProperty.h"
 #include "orvel/core/StringProperty.h"
 #include "orvel/ogl/Camera.h"
+#include "orvel/ogl/GlGraphComposite.h"
 #include "orvel/ogl/GlLayer.h"
 #include "orvel/ogl/GlMainWidget.h"
 #include "orvel/ogl/GlScene.h"
@@ -72,6 +75,16 @@ struct Session {
     return w;
   }
   void apply() { QTest::mouseClick(window->sidePanel()->applyButton(), Qt::LeftButton); }
+  // Node sizes drawn on the map (growing as it zooms in), as views drew them before they were
+  // drawn on screen: for tests of what lies under the nodes. Applied with the other options.
+  void drawNodesOnTheMap() {
+    if (auto* mode = widget<QComboBox>("nodeSizeModeCB")) mode->setCurrentIndex(1);
+  }
+  // Edges drawn opaque, so that their pixels have the edges' own colour. Applied with the other
+  // options.
+  void drawEdgesOpaque() {
+    if (auto* opacity = widget<QSpinBox>("edgeOpacitySB")) opacity->setValue(100);
+  }
   // What a person sees now.
   QImage picture() {
     orv::ViewHost::settle(100);
@@ -90,9 +103,13 @@ struct Session {
     graph()->getLocalProperty<orv::ColorProperty>("viewBorderColor")->setAllNodeValue(nodeMagenta);
     graph()->getLocalProperty<orv::ColorProperty>("viewColor")->setAllEdgeValue(edgeYellow);
   }
-  // Nodes about that many pixels wide at the map's current zoom.
+  // Nodes about that many pixels wide at the map's current zoom (whatever the zoom when the view
+  // draws node sizes on screen).
   void nodesWide(double pixels) {
-    const double perUnit = (page()->getPixelPosOnScreenForLatLng(180, 180)[0] - page()->getPixelPosOnScreenForLatLng(0, 0)[0]) / 360.0;
+    const orv::GlGraphComposite* composite = scene->getGlGraphComposite();
+    const float onScreen = composite ? composite->getRenderingParameters().getNodePixelsPerUnit() : 0.f;
+    const double perUnit = onScreen > 0 ? double(onScreen)
+                                        : (page()->getPixelPosOnScreenForLatLng(180, 180)[0] - page()->getPixelPosOnScreenForLatLng(0, 0)[0]) / 360.0;
     graph()->getLocalProperty<orv::SizeProperty>("viewSize")->setAllNodeValue(
         orv::Size(float(pixels / perUnit), float(pixels / perUnit), 1.f));
   }

@@ -169,6 +169,8 @@ void TypicalRoadTest::polygonAndGlobeShowTheCapitals() {
   Session s;
   QVERIFY(s.open(sample("european-capitals.graphml")));
   s.recolour();
+  s.drawEdgesOpaque();
+  s.apply();
   s.nodesWide(9);
   const QVector<Place> all = places(s.graph());
 
@@ -406,6 +408,8 @@ void TypicalRoadTest::polyRegionColouredAndProjectKeepsIt() {
     QVERIFY(usePoly && file && mapButton);
     QTest::mouseClick(usePoly, Qt::LeftButton, Qt::NoModifier, QPoint(5, usePoly->height() / 2));
     file->setText(shared("poly/switzerland.poly"));
+    // Nodes drawn on the map: the region shows around Bern, not under discs of fixed size.
+    s.drawNodesOnTheMap();
     s.apply();
     QVERIFY(s.window->selectViewType("Polygon"));
     orv::ViewHost::settle(300);

@@ -117,6 +117,8 @@ void ViewTypeSwitchTest::initTestCase() {
   auto* options = qobject_cast<GoogleMapsViewConfigWidget*>(view->configurationWidgets()[1]);
   QVERIFY(options);
   options->edgeModeCB->setCurrentIndex(0);
+  // Opaque edges, so that their pixels have the edges' own colour.
+  options->edgeOpacitySB->setValue(100);
   view->applySettings();
   QCOMPARE(int(scene->getNodeLatLng().size()), int(std::size(places)));
   nowhere = graph.addNode();

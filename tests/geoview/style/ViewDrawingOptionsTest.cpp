@@ -48,7 +48,7 @@ void fillTwoCities(Graph& g) {
 class ViewDrawingOptionsTest : public QObject {
   Q_OBJECT
  private slots:
-  void newViewDrawsOnTheMap();
+  void newViewDrawsOnScreenSmoothAndTranslucent();
   void savedStatesKeepTheirMode_data();
   void savedStatesKeepTheirMode();
   void applyingTheOptionReachesTheRenderer();
@@ -56,13 +56,16 @@ class ViewDrawingOptionsTest : public QObject {
   void antialiasingSaved();
 };
 
-void ViewDrawingOptionsTest::newViewDrawsOnTheMap() {
+void ViewDrawingOptionsTest::newViewDrawsOnScreenSmoothAndTranslucent() {
   Graph g;
   fillTwoCities(g);
   ViewUnderTest v(&g);
-  QCOMPARE(v.options()->nodeSizeMode(), NodeSizeOnTheMap);
+  QCOMPARE(v.options()->nodeSizeMode(), NodeSizeOnScreen);
   QCOMPARE(v.options()->nodePixels(), 8);
-  QCOMPARE(v.drawnPixelsPerUnit(), 0.f);
+  QCOMPARE(v.drawnPixelsPerUnit(), 8.f);
+  QCOMPARE(v.drawn().getEdgeWidth(), 1.f);
+  QCOMPARE(v.drawn().getEdgeOpacity(), 0.4f);
+  QVERIFY(v.live.scene->getGlMainWidget()->isAntialiased());
 }
 
 void ViewDrawingOptionsTest::savedStatesKeepTheirMode_data() {
@@ -133,13 +136,11 @@ void ViewDrawingOptionsTest::edgeStyleSavedAndApplied() {
   Graph g;
   fillTwoCities(g);
   ViewUnderTest v(&g);
-  QCOMPARE(v.drawn().getEdgeWidth(), 1.f);
-  QCOMPARE(v.drawn().getEdgeOpacity(), 1.f);
   v.options()->edgeWidthSB->setValue(2.5);
-  v.options()->edgeOpacitySB->setValue(40);
+  v.options()->edgeOpacitySB->setValue(70);
   v.view->applySettings();
   QCOMPARE(v.drawn().getEdgeWidth(), 2.5f);
-  QCOMPARE(v.drawn().getEdgeOpacity(), 0.4f);
+  QCOMPARE(v.drawn().getEdgeOpacity(), 0.7f);
   const DataSet saved = v.view->state();
 
   Graph other;
@@ -147,7 +148,7 @@ void ViewDrawingOptionsTest::edgeStyleSavedAndApplied() {
   ViewUnderTest fresh(&other);
   fresh.view->setState(saved);
   QCOMPARE(fresh.drawn().getEdgeWidth(), 2.5f);
-  QCOMPARE(fresh.drawn().getEdgeOpacity(), 0.4f);
+  QCOMPARE(fresh.drawn().getEdgeOpacity(), 0.7f);
 
   // A state saved before these options draws edges as they were: 1 pixel, opaque.
   DataSet older = saved, options;
@@ -165,23 +166,34 @@ void ViewDrawingOptionsTest::antialiasingSaved() {
   fillTwoCities(g);
   ViewUnderTest v(&g);
   GlMainWidget* widget = v.live.scene->getGlMainWidget();
-  QVERIFY(!widget->isAntialiased());
-  widget->setAntialiasing(true);
+  // A new view is smooth; a view made plain is saved plain and opens plain.
+  QVERIFY(widget->isAntialiased());
+  widget->setAntialiasing(false);
   const DataSet saved = v.view->state();
-  bool smooth = false;
-  QVERIFY(saved.get("antialiasing", smooth) && smooth);
+  bool smooth = true;
+  QVERIFY(saved.get("antialiasing", smooth) && !smooth);
 
   Graph other;
   fillTwoCities(other);
   ViewUnderTest fresh(&other);
   fresh.view->setState(saved);
-  QVERIFY(fresh.live.scene->getGlMainWidget()->isAntialiased());
-  // Without the key the drawing stays as it is.
-  DataSet older = saved;
+  QVERIFY(!fresh.live.scene->getGlMainWidget()->isAntialiased());
+  widget->setAntialiasing(true);
+  ViewUnderTest again(&other);
+  again.view->setState(v.view->state());
+  QVERIFY(again.live.scene->getGlMainWidget()->isAntialiased());
+  // A state saved before the key existed was drawn plain: it opens plain.
+  DataSet older = v.view->state();
   older.remove("antialiasing");
   ViewUnderTest plain(&other);
   plain.view->setState(older);
   QVERIFY(!plain.live.scene->getGlMainWidget()->isAntialiased());
+  // A new view's state (no saved options) leaves it smooth.
+  plain.view->setState(DataSet());
+  QVERIFY(!plain.live.scene->getGlMainWidget()->isAntialiased());
+  ViewUnderTest fresher(&other);
+  fresher.view->setState(DataSet());
+  QVERIFY(fresher.live.scene->getGlMainWidget()->isAntialiased());
 }
 
 QTEST_MAIN(ViewDrawingOptionsTest)
