@@ -91,7 +91,7 @@ void ViewStyle::setState(const DataSet& saved) {
     dropOwnColors();
     if (graph) graph->removeObserver(this);
     graph = view->graph();
-    // Watched as long as it is styled here: its elements, and its end.
+    // Watched as long as the view shows it: its elements and properties come and go, and its end.
     if (graph) graph->addObserver(this);
   }
   std::string asked;

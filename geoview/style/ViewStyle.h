@@ -59,8 +59,9 @@ class ViewStyle : public QObject, public Observer {
   // label property (see defaultLabelProperty), then applies the state's styles.
   void setState(const DataSet& saved);
 
-  // The user's commands, each one undo step (none when nothing changes).
+  // The user's choice of styles: one undo step (none when nothing changes).
   void choose(const StyleState& chosen);
+  // The user's choice of the labelling property: only the drawing changes, no undo step.
   void chooseLabel(const std::string& name);
   // After the options panel's settings were applied: a style in force is written again when the
   // pixels of a node of size 1 or the sharing of the properties changed.

@@ -50,6 +50,7 @@ struct Capitals {
     auto* lng = g.getLocalProperty<DoubleProperty>("longitude");
     auto* population = g.getLocalProperty<DoubleProperty>("population");
     auto* name = g.getLocalProperty<StringProperty>("name");
+    auto* nickname = g.getLocalProperty<StringProperty>("nickname");
     const double unknown = std::numeric_limits<double>::quiet_NaN();
     const struct {
       const char* name;
@@ -60,6 +61,7 @@ struct Capitals {
       const node n = g.addNode();
       nodes.push_back(n);
       name->setNodeValue(n, r.name);
+      nickname->setNodeValue(n, std::string("the ") + r.name);
       lat->setNodeValue(n, r.lat);
       lng->setNodeValue(n, r.lng);
       population->setNodeValue(n, r.population);
@@ -323,7 +325,8 @@ void ViewStyleTest::stateRoundTrip() {
   pick(p->edgeColorBy, "flights");
   pick(p->nodeSizeBy, "degree");
   p->nodeSizeMax->setValue(44);
-  pick(p->labelBy, "name");
+  pick(p->labelBy, "nickname");
+  QCOMPARE(live->scene->getGlGraphComposite()->getInputData()->getElementLabel()->getName(), std::string("nickname"));
   view()->getLegend()->setChosenPlace(QPointF(30, 200));
   view()->getLegend()->setUserVisible(false);
   const DataSet saved = view()->state();
@@ -344,6 +347,8 @@ void ViewStyleTest::stateRoundTrip() {
   QCOMPARE(shown->edgeColorBy->currentText(), QString("flights"));
   QCOMPARE(shown->nodeSizeBy->currentText(), QString("degree"));
   QCOMPARE(shown->nodeSizeMax->value(), 44);
+  QCOMPARE(shown->labelBy->currentText(), QString("nickname"));
+  QCOMPARE(fresh.scene->getGlGraphComposite()->getInputData()->getElementLabel()->getName(), std::string("nickname"));
   QVERIFY(!shown->showLegend->isChecked());
   for (std::size_t i = 0; i < other.nodes.size(); ++i) {
     QVERIFY(same(other.graphColors()->getNodeValue(other.nodes[i]),
