@@ -1,6 +1,7 @@
 #include "orvel/ogl/GlGraphComposite.h"
 
 #include <QOpenGLShaderProgram>
+#include <QVector4D>
 
 #include <algorithm>
 #include <climits>
@@ -242,6 +243,17 @@ void GlGraphComposite::drawNodes(const Camera& camera, float opacity, const std:
   const float border = m->thinnestBorder();
   const bool borders = border > 0 && largest / 2 > 2 * border + 1;
   const unsigned glyphs = m->glyphsInUse();
+  // Nodes on an opaque globe sit on it: drawn through its surface, half of each would be hidden.
+  QVector4D restOn(0.f, 0.f, 0.f, 0.f);
+  if (perspective) {
+    std::vector<GlSimpleEntity*> occluders;
+    collectOccluders(occluders);
+    for (GlSimpleEntity* e : occluders)
+      if (auto* sphere = dynamic_cast<GlSphere*>(e)) {
+        restOn = QVector4D(sphere->getCenter()[0], sphere->getCenter()[1], sphere->getCenter()[2], sphere->getRadius());
+        break;
+      }
+  }
   auto useProgram = [&](const GlNodeProgram* p) {
     p->program->bind();
     p->program->setUniformValue(p->scale, scale);
@@ -249,6 +261,7 @@ void GlGraphComposite::drawNodes(const Camera& camera, float opacity, const std:
     p->program->setUniformValue(p->maxPoint, maxPoint);
     p->program->setUniformValue(p->quadScale, quadScale);
     p->program->setUniformValue(p->opacity, opacity);
+    p->program->setUniformValue(p->restOn, restOn);
   };
   // Glyph ids and border widths come from the vertices only when the program reads them.
   const bool oneGlyph = (glyphs & (glyphs - 1)) == 0;

@@ -50,9 +50,16 @@ uniform float uScale;
 uniform float uPerspective;
 uniform float uMaxPoint;
 uniform float uQuadScale;
+uniform vec4 uRestOn;
 void main() {
-  vec4 eye = gl_ModelViewMatrix * vec4(aPos, 1.0);
   float m = max(aSize.x, aSize.y);
+  vec3 pos = aPos;
+  if (uRestOn.w > 0.0) {
+    vec3 outward = aPos - uRestOn.xyz;
+    float l = length(outward);
+    if (l > 0.0 && abs(l - uRestOn.w) < 0.01 * uRestOn.w) pos += outward / l * (0.5 * m * uQuadScale);
+  }
+  vec4 eye = gl_ModelViewMatrix * vec4(pos, 1.0);
   float scale = uPerspective > 0.5 ? uScale / max(-eye.z, 1e-6) : uScale;
   float px = m * scale;
   float size = max(px, 1.0);
@@ -194,6 +201,7 @@ std::unique_ptr<GlNodeProgram> link(const QByteArray& vertex, const QByteArray& 
   p->maxPoint = prog->uniformLocation("uMaxPoint");
   p->quadScale = prog->uniformLocation("uQuadScale");
   p->opacity = prog->uniformLocation("uOpacity");
+  p->restOn = prog->uniformLocation("uRestOn");
   p->program = prog.release();
   return p;
 }

@@ -11,7 +11,10 @@
 // 4 (glyph id, border width in pixels), 5 quad corner (-1 or 1 on each axis).
 // Uniforms: uScale, the pixels of a node of size 1 (times the eye distance in perspective, where
 // it is divided by the node's depth); uQuadScale, the world units of a quad per unit of size;
-// uOpacity, multiplying the alpha of glyphs, dots and edge lines (1 to draw them as they are).
+// uOpacity, multiplying the alpha of glyphs, dots and edge lines (1 to draw them as they are);
+// uRestOn, a sphere (centre, radius; a radius of 0 for none) on whose surface glyphs rest: a
+// node lying on it is drawn lifted along its outward normal by the glyph's radius, so that the
+// sphere does not hide the glyph's lower half.
 
 class QOpenGLShaderProgram;
 
@@ -20,7 +23,7 @@ namespace orv {
 struct GlNodeProgram {
   QOpenGLShaderProgram* program = nullptr;
   int scale = -1, perspective = -1, maxPoint = -1, quadScale = -1;
-  int opacity = -1;
+  int opacity = -1, restOn = -1;
 };
 
 namespace GlNodePrograms {

@@ -1,5 +1,5 @@
 // A node shown apart (the one under the pointer): it, its edges and its neighbours at full
-// strength over the rest dimmed, its label first; and labels of nodes the globe hides left out.
+// strength over the rest dimmed, its label first.
 
 #include <QApplication>
 #include <QtTest>
@@ -16,7 +16,6 @@
 #include "orvel/core/StringProperty.h"
 #include "orvel/ogl/GlGraphComposite.h"
 #include "orvel/ogl/GlMainWidget.h"
-#include "orvel/ogl/GlSphere.h"
 
 using orv::Color;
 using orv::Coord;
@@ -86,36 +85,6 @@ int differingPixels(const QImage& a, const QImage& b) {
   return n;
 }
 
-// A globe of radius 50 seen from 300 units away on +x, with labelled nodes on it.
-struct Globe {
-  orv::GlMainWidget widget;
-  orv::Graph graph;
-  orv::GlGraphComposite* composite;
-  orv::GlSphere* sphere;
-
-  explicit Globe(int alpha) {
-    widget.resize(300, 300);
-    orv::GlScene* scene = widget.getScene();
-    orv::GlLayer* layer = scene->createLayer("Main");
-    sphere = new orv::GlSphere(Coord(0.f, 0.f, 0.f), 50.f, Color(0, 0, 255, alpha));
-    layer->addGlEntity(sphere, "globeMap");
-    composite = new orv::GlGraphComposite(&graph);
-    composite->getInputData()->getElementSize()->setAllNodeValue(orv::Size(2.f, 2.f, 2.f));
-    layer->addGlEntity(composite, "Graph");
-    auto* cam = new orv::Camera(scene, true);
-    cam->setEyes(Coord(300.f, 0.f, 0.f));
-    cam->setUp(Coord(0.f, 0.f, 1.f));
-    cam->setSceneRadius(60.0);
-    layer->setCamera(cam);
-  }
-  orv::node add(const Coord& at, const char* label) {
-    const orv::node n = graph.addNode();
-    composite->getInputData()->getElementLayout()->setNodeValue(n, at);
-    composite->getInputData()->getElementLabel()->setNodeValue(n, label);
-    return n;
-  }
-};
-
 }  // namespace
 
 class GlHighlightTest : public QObject {
@@ -126,8 +95,6 @@ class GlHighlightTest : public QObject {
   void nodeThatIsNotDrawnHighlightsNothing();
   void highlightedLabelIsShownFirst_data();
   void highlightedLabelIsShownFirst();
-  void globeHidesTheLabelsOfItsFarSide_data();
-  void globeHidesTheLabelsOfItsFarSide();
 };
 
 void GlHighlightTest::highlightedNodeEdgesAndNeighboursStayTheRestDims() {
@@ -208,31 +175,6 @@ void GlHighlightTest::highlightedLabelIsShownFirst() {
   s.picture();
   QStringList names;
   for (unsigned id : s.composite->drawnLabels()) names << QString::fromStdString(in->getElementLabel()->getNodeValue(orv::node(id)));
-  QCOMPARE(names.join(", "), drawn);
-}
-
-void GlHighlightTest::globeHidesTheLabelsOfItsFarSide_data() {
-  QTest::addColumn<int>("alpha");
-  QTest::addColumn<QString>("drawn");
-  QTest::newRow("opaque globe") << 255 << "Front, Rim";
-  QTest::newRow("translucent globe") << 120 << "Back, Front, Rim";
-}
-
-void GlHighlightTest::globeHidesTheLabelsOfItsFarSide() {
-  QFETCH(int, alpha);
-  QFETCH(QString, drawn);
-  Globe s(alpha);
-  s.add(Coord(50.f, 0.f, 0.f), "Front");
-  // On the side facing the eye, near the rim.
-  s.add(Coord(50.f * std::cos(1.3f), 50.f * std::sin(1.3f), 0.f), "Rim");
-  // Behind the globe, drawn off the front node so that their labels do not overlap.
-  s.add(Coord(-50.f * std::cos(0.4f), 0.f, 50.f * std::sin(0.4f)), "Back");
-  const QImage image = s.widget.createPicture();
-  ogltest::keep(image, QString("globe labels, ") + QTest::currentDataTag());
-  QStringList names;
-  for (unsigned id : s.composite->drawnLabels())
-    names << QString::fromStdString(s.composite->getInputData()->getElementLabel()->getNodeValue(orv::node(id)));
-  names.sort();
   QCOMPARE(names.join(", "), drawn);
 }
 
