@@ -194,7 +194,14 @@ PolySimplifyStatus writeSimplifiedPolyFile(const QString& path, float minDistanc
   const QString output = simplifiedPolyPath(path, minDistance);
   if (outputPath) *outputPath = output;
   std::vector<NamedContours> regions;
-  if (!readPolyRegions(path, regions)) return PolySimplifyStatus::InputUnreadable;
+  QString problem;
+  const PolygonFileStatus read = readPolyRegionsStatus(path, regions, &problem);
+  if (read == PolygonFileStatus::BeyondLimit) {
+    std::fprintf(stderr, "polygon simplifier: %s: %s\n", qPrintable(path), qPrintable(problem));
+    std::fflush(stderr);
+  }
+  if (read == PolygonFileStatus::Missing || read == PolygonFileStatus::Unopenable || read == PolygonFileStatus::BeyondLimit)
+    return PolySimplifyStatus::InputUnreadable;
   // Without ".poly" in the path the rule gives the input path itself; a symbolic or a hard link
   // named like the output could also be the input. Writing would destroy the input, so refuse.
   if (output == path || sameFile(path, output)) {

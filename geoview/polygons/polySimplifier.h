@@ -30,7 +30,8 @@ std::string simplifyPolyRegions(const std::vector<NamedContours>& regions, float
 
 enum class PolySimplifyStatus {
   Written,           // the copy was written
-  InputUnreadable,   // the input cannot be opened: nothing written
+  InputUnreadable,   // the input cannot be opened, or breaks a limit of the reader (told on standard
+                     // error): nothing written
   SameAsInput,       // the output path would be the input itself: refused, nothing written
   OutputUnwritable,  // the output file cannot be opened or written
 };

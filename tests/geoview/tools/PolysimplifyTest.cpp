@@ -30,6 +30,9 @@ void PolysimplifyTest::run_data() {
   QTest::newRow("negative") << QStringList{"@/region.poly", "-0.5"} << 2 << "" << "MIN_DISTANCE must be a number" << "";
   QTest::newRow("trailing junk") << QStringList{"@/region.poly", "0.5x"} << 2 << "" << "MIN_DISTANCE must be a number" << "";
   QTest::newRow("missing file") << QStringList{"@/missing.poly", "0.5"} << 1 << "" << "cannot read @/missing.poly" << "";
+  // A file beyond the reader's limits (here a line of 1 MiB and a byte) is refused with its line named.
+  QTest::newRow("a line beyond the limit") << QStringList{"@/blob.poly", "0.5"} << 1 << ""
+                                           << "@/blob.poly: Line 6 is longer than 1048576 bytes." << "";
   QTest::newRow("path without .poly") << QStringList{"@/region.txt", "0.5"} << 1 << "" << "nothing written" << "";
   QTest::newRow("writes the copy") << QStringList{"@/region.poly", "0.5"} << 0 << "create : @/region_0.5.poly\n" << ""
                                    << "region_0.5.poly";
@@ -47,6 +50,12 @@ void PolysimplifyTest::run() {
   const QString source = QStringLiteral(ORVEL_TEST_DATA_DIR "/poly/standard.poly");
   QVERIFY(QFile::copy(source, dir.filePath("region.poly")));
   QVERIFY(QFile::copy(source, dir.filePath("region.txt")));
+  const bool blob = args.contains("@/blob.poly");
+  if (blob) {
+    QFile f(dir.filePath("blob.poly"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("region\n1\n1 2\n3 4\n5 6\n" + QByteArray((1 << 20) + 1, 'x'));
+  }
   for (QString& a : args) a.replace("@", dir.path());
   out.replace("@", dir.path());
   err.replace("@", dir.path());
@@ -63,6 +72,7 @@ void PolysimplifyTest::run() {
   if (exitCode != 0) QVERIFY(stdOut.isEmpty());
 
   QStringList expectedFiles{"region.poly", "region.txt"};
+  if (blob) expectedFiles << "blob.poly";
   if (!created.isEmpty()) expectedFiles << created;
   expectedFiles.sort();
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), expectedFiles);
