@@ -2,6 +2,8 @@
 # Builds and runs every benchmark and writes their figures, with the machine they ran on, to
 # docs/performance.md. Display benchmarks run under a virtual display of their own.
 # Usage: scripts/bench.sh [--no-build] [OUTPUT.md]
+# The benchmarks are taken from build/, or from the build folder BUILD_DIR names (with --no-build,
+# a folder built by hand).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=yes
@@ -10,6 +12,7 @@ if [ "${1:-}" = "--no-build" ]; then
   shift
 fi
 out=${1:-docs/performance.md}
+builddir=${BUILD_DIR:-build}
 if [ "$build" = yes ]; then
   scripts/setup.sh
   scripts/build.sh
@@ -23,14 +26,15 @@ mkdir -p "$(dirname "$out")"
   echo
   echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'),"
   echo "$(free -g | awk '/Mem:/ {print $2}') GB memory; OpenGL: Mesa's software renderer under Xvfb."
-  for bench in build/bench/bench_* build/bench/*_bench; do
+  for bench in "$builddir"/bench/bench_* "$builddir"/bench/*_bench; do
     [ -x "$bench" ] || continue
     name=$(basename "$bench")
     echo
     echo "## $name"
     echo
     echo '```'
-    scripts/with-display.sh "$bench" 2>&1 | sed 's/\x1b\[[0-9;]*m//g'
+    # Lines that name a temporary file of this run say nothing about the figures.
+    scripts/with-display.sh "$bench" 2>&1 | sed 's/\x1b\[[0-9;]*m//g' | grep -v -E '^[a-z ]+ : /tmp/' || true
     echo '```'
   done
 } > "$out"
