@@ -238,18 +238,19 @@ void TypicalRoadTest::polygonAndGlobeShowTheCapitals() {
     QCOMPARE(int(bends.size()), 2);
     for (const orv::Coord& b : bends) QVERIFY(b.norm() > orv::globeRadius * 1.4f);
   }
-  // In the picture: edge pixels well outside the sphere's disc, rising far above its rim.
-  int outside = 0;
+  // In the picture: a new view draws great circles, which hug the sphere (the capitals lie at
+  // most about 40 degrees apart: their arcs rise less than a twentieth of the radius), whatever
+  // the high bends of the layout.
+  int drawn = 0;
   double highest = 0;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) {
-      const double away = QLineF(QPointF(x, y), centre).length() - radius;
-      if (away < 5 || !yellow(image.pixel(x, y))) continue;
-      ++outside;
-      highest = std::max(highest, away);
+      if (!yellow(image.pixel(x, y))) continue;
+      ++drawn;
+      highest = std::max(highest, QLineF(QPointF(x, y), centre).length() - radius);
     }
-  QVERIFY2(outside > 300 && highest > radius * 0.2,
-           qPrintable(QString("%1 edge pixels outside the sphere, up to %2 above it (picture: %3)").arg(outside).arg(highest).arg(keep(image, "Globe"))));
+  QVERIFY2(drawn > 300 && highest < radius * 0.06,
+           qPrintable(QString("%1 edge pixels, up to %2 above the sphere (picture: %3)").arg(drawn).arg(highest).arg(keep(image, "Globe"))));
 }
 
 void TypicalRoadTest::networkPlacedFromChosenProperties() {
