@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QtTest>
 #include <cmath>
+#include <memory>
 
 #include "geoview/ImageProbe.h"
 #include "geoview/LiveView.h"
@@ -89,6 +90,12 @@ class CurvedEdgesPictureTest : public QObject {
 
  private:
   geotest::LiveView* live = nullptr;
+  // The graphs shown, kept until the view lets go of the last one.
+  std::vector<std::unique_ptr<Graph>> graphs;
+  Graph& newGraph() {
+    graphs.push_back(std::make_unique<Graph>());
+    return *graphs.back();
+  }
   GoogleMaps* page() const { return live->scene->getGoogleMaps(); }
   GoogleMapsViewConfigWidget* options() const {
     return qobject_cast<GoogleMapsViewConfigWidget*>(live->view->configurationWidgets()[1]);
@@ -113,6 +120,7 @@ void CurvedEdgesPictureTest::initTestCase() {
 void CurvedEdgesPictureTest::cleanupTestCase() {
   live->view->setGraph(nullptr);
   delete live;
+  graphs.clear();
 }
 
 void CurvedEdgesPictureTest::show(Graph& g, int mode, int zoom, const LatLng& centre) {
@@ -148,7 +156,7 @@ int CurvedEdgesPictureTest::edgePixelsBetween(const QImage& image, const LatLng&
 // A new view draws great circles; a state saved before the option draws straight edges, and the
 // mode is saved.
 void CurvedEdgesPictureTest::newViewDrawsGreatCircles() {
-  Graph g;
+  Graph& g = newGraph();
   fill(g, {london, newYork});
   live->view->setGraph(&g);
   QCOMPARE(options()->edgeModeCB->currentIndex(), 1);
@@ -186,7 +194,7 @@ void CurvedEdgesPictureTest::londonNewYorkBulge_data() {
 void CurvedEdgesPictureTest::londonNewYorkBulge() {
   QFETCH(int, mode);
   QFETCH(bool, bulges);
-  Graph g;
+  Graph& g = newGraph();
   fill(g, {london, newYork});
   show(g, mode, 3, {47, -37});
   const QImage image = picture();
@@ -215,7 +223,7 @@ void CurvedEdgesPictureTest::acrossThePacific_data() {
 void CurvedEdgesPictureTest::acrossThePacific() {
   QFETCH(int, mode);
   QFETCH(bool, overEurope);
-  Graph g;
+  Graph& g = newGraph();
   fill(g, {tokyo, sanFrancisco});
   show(g, mode, 1, {30, 0});
   const QImage image = picture();
@@ -245,7 +253,7 @@ void CurvedEdgesPictureTest::nearThe180thMeridian_data() {
 void CurvedEdgesPictureTest::nearThe180thMeridian() {
   QFETCH(int, mode);
   QFETCH(bool, acrossTheMap);
-  Graph g;
+  Graph& g = newGraph();
   fill(g, {{20, 170}, {20, -170}});
   show(g, mode, 1, {20, 180});
   const QImage image = picture();
@@ -265,7 +273,7 @@ void CurvedEdgesPictureTest::nearThe180thMeridian() {
 
 // Zoom 0 in a window four worlds wide: London's node and the edge's middle on every copy.
 void CurvedEdgesPictureTest::everyCopyOfTheWorld() {
-  Graph g;
+  Graph& g = newGraph();
   fill(g, {london, newYork});
   g.getLocalProperty<SizeProperty>("viewSize")->setAllNodeValue(Size(1.f, 1.f, 1.f));
   options()->nodeSizeModeCB->setCurrentIndex(NodeSizeOnScreen);
@@ -293,7 +301,7 @@ void CurvedEdgesPictureTest::everyCopyOfTheWorld() {
 // A click on the drawn curve picks the edge (away from the straight line between the ends), on
 // any copy; a node on another copy is picked there too.
 void CurvedEdgesPictureTest::pickingTheDrawnCurve() {
-  Graph g;
+  Graph& g = newGraph();
   fill(g, {london, newYork});
   const edge route = edgesOf(g).front();
   show(g, 1, 3, {47, -37});
@@ -323,7 +331,7 @@ void CurvedEdgesPictureTest::pickingTheDrawnCurve() {
 // On the globe a great-circle edge rises above the sphere by its length: a short one barely,
 // the longest about a fifth of the radius; "straight" keeps the arcs through the high bends.
 void CurvedEdgesPictureTest::globeArcsFitTheirLength() {
-  Graph g;
+  Graph& g = newGraph();
   fill(g, {paris, berlin, london, sydney});
   live->view->setGraph(&g);
   live->view->viewTypeChanged("Globe");
