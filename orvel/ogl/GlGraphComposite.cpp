@@ -83,6 +83,8 @@ BoundingBox GlGraphComposite::getBoundingBox() {
 }
 
 void GlGraphComposite::draw(float lod, Camera* camera) {
+  // The labels of every copy drawn count as the frame's.
+  if (!drawingCopy) labelled.clear();
   // A map repeating the world shows the graph on every copy: each is drawn through the camera
   // moved the other way, so that culling and labels follow the copy as the lines do.
   if (camera && !inputData.getWorldCopies().empty() && !drawingCopy) {
@@ -98,7 +100,6 @@ void GlGraphComposite::draw(float lod, Camera* camera) {
     return;
   }
   GlComposite::draw(lod, camera);
-  labelled.clear();
   GlVertexArrayManager* m = inputData.getGlVertexArrayManager();
   m->update();
   if (!camera || !m->upload()) return;

@@ -35,7 +35,8 @@ class GlGraphComposite : public GlComposite {
   BoundingBox getBoundingBox() override;
   void draw(float lod, Camera* camera) override;
 
-  // The node ids whose labels the last frame drew, in the order they were chosen.
+  // The node ids whose labels the last frame drew, in the order they were chosen (copy after copy
+  // of a repeated world).
   const std::vector<unsigned>& drawnLabels() const { return labelled; }
 
   // The front-most node, else the nearest edge, drawn at the widget pixel (x, y) by camera.
