@@ -5,7 +5,6 @@
 
 #include "geoview/edges/globeArc.h"
 #include "geoview/edges/greatCircle.h"
-#include "geoview/projection/mercator.h"
 #include "orvel/ogl/Camera.h"
 #include "orvel/ogl/GlGraphInputData.h"
 
@@ -15,8 +14,6 @@ namespace {
 
 // Web map zoom z shows 256 * 2^z pixels for the 720 plane units of the world.
 double pixelsPerUnitAtZoom(int zoom) { return 256.0 * std::pow(2.0, zoom) / 720.0; }
-
-LatLng toLatLng(const Coord& c) { return {mercatorToLatitude(double(c[1])) / 2.0, double(c[0]) / 2.0}; }
 
 }  // namespace
 
@@ -104,13 +101,13 @@ bool EdgePaths::path(const Coord& source, const std::vector<Coord>& bends, const
     pieces[0] = std::move(arc);
     return true;
   }
-  thread_local std::vector<LatLng> places;
-  places.clear();
-  places.push_back(toLatLng(source));
-  for (const Coord& b : bends) places.push_back(toLatLng(b));
-  places.push_back(toLatLng(target));
-  return edgeMode == EdgeMode::GreatCircle ? greatCirclePlanePath(places, deviation(), pieces, detailed ? &region : nullptr)
-                                           : shortestStraightPlanePath(places, pieces);
+  thread_local std::vector<Coord> points;
+  points.clear();
+  points.push_back(source);
+  points.insert(points.end(), bends.begin(), bends.end());
+  points.push_back(target);
+  return edgeMode == EdgeMode::GreatCircle ? greatCirclePlanePath(points, deviation(), pieces, detailed ? &region : nullptr)
+                                           : shortestStraightPlanePath(points, pieces);
 }
 
 }  // namespace orv

@@ -45,11 +45,6 @@ double longitudeStep(double a, double b) {
   return d;
 }
 
-Vec3 unitVector(const LatLng& p) {
-  const double lat = p.first * degree, lng = p.second * degree;
-  const double c = std::cos(lat);
-  return {c * std::cos(lng), c * std::sin(lng), std::sin(lat)};
-}
 
 double dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
@@ -68,10 +63,6 @@ PathPoint pathPoint(const Vec3& v, double nearX) {
   return {nearX + longitudeStep(nearX, lng), ordinate(v.z), v.z, -1};
 }
 
-PathPoint placePoint(const LatLng& p, double nearX, int index) {
-  const double s = std::sin(p.first * degree);
-  return {nearX + longitudeStep(nearX, p.second), ordinate(s), s, index};
-}
 
 // The square of the distance from p to the segment from a to b, as seen on the map.
 double deviation2(const PathPoint& p, const PathPoint& a, const PathPoint& b) {
@@ -141,26 +132,65 @@ bool antipodalVectors(const Vec3& a, const Vec3& b) {
   return dot(s, s) < 1e-18;
 }
 
-// The points of a path through the places, great circles from place to place (straight lines
-// with greatCircles false, and where two places have no unique circle), x unwrapped along it.
-bool tracePath(const std::vector<LatLng>& given, bool greatCircles, const Tolerance& tolerance,
-               std::vector<LatLng>& places, std::vector<PathPoint>& out) {
+// A place of a path as the tracing needs it: longitude in [-180, 180], the sine of the latitude
+// and the Mercator ordinate in degrees.
+struct Stop {
+  double lng, sinLat, y;
+  bool operator!=(const Stop& o) const { return lng != o.lng || sinLat != o.sinLat; }
+};
+
+Stop stopOf(const LatLng& p) {
+  const double s = std::sin(std::clamp(p.first, -90.0, 90.0) * degree);
+  return {wrapLongitude(p.second), s, ordinate(s)};
+}
+
+// A point of the view's plane: twice the longitude, twice the Mercator ordinate.
+Stop stopOf(const Coord& c) {
+  const double y = std::clamp(double(c[1]) / 2.0, -poleOrdinate, poleOrdinate);
+  return {wrapLongitude(double(c[0]) / 2.0), std::tanh(y * degree), y};
+}
+
+Vec3 unitVector(const Stop& p) {
+  const double c = std::sqrt(std::max(0.0, 1.0 - p.sinLat * p.sinLat));
+  return {c * std::cos(p.lng * degree), c * std::sin(p.lng * degree), p.sinLat};
+}
+
+// The points of a path through the stops, great circles from stop to stop (straight lines
+// with greatCircles false, and where two stops have no unique circle), x unwrapped along it.
+bool tracePath(const std::vector<Stop>& stops, bool greatCircles, const Tolerance& tolerance, std::vector<PathPoint>& out) {
   out.clear();
+  if (stops.size() < 2 || (greatCircles && !(tolerance.inside > 0))) return false;
+  out.push_back({stops[0].lng, stops[0].y, stops[0].sinLat, 0});
+  Vec3 v0 = unitVector(stops[0]);
+  for (std::size_t i = 1; i < stops.size(); ++i) {
+    const PathPoint q0 = out.back();
+    const PathPoint q1{q0.x + longitudeStep(q0.x, stops[i].lng), stops[i].y, stops[i].sinLat, int(i)};
+    const Vec3 v1 = greatCircles ? unitVector(stops[i]) : v0;
+    if (greatCircles && stops[i] != stops[i - 1] && !antipodalVectors(v0, v1)) densify(v0, q0, v1, q1, 0, tolerance, out);
+    out.push_back(q1);
+    v0 = v1;
+  }
+  return true;
+}
+
+// The stops of the given places, and the places brought into range; false for a place that is
+// not finite.
+bool stopsOf(const std::vector<LatLng>& given, std::vector<Stop>& stops, std::vector<LatLng>& places) {
+  stops.clear();
   places.clear();
-  if (given.size() < 2 || (greatCircles && !(tolerance.inside > 0))) return false;
   for (const LatLng& p : given) {
     if (!finitePlace(p)) return false;
     places.push_back(normalised(p));
+    stops.push_back(stopOf(places.back()));
   }
-  out.push_back(placePoint(places[0], places[0].second, 0));
-  Vec3 v0 = unitVector(places[0]);
-  for (std::size_t i = 1; i < places.size(); ++i) {
-    const PathPoint q0 = out.back();
-    const PathPoint q1 = placePoint(places[i], q0.x, int(i));
-    const Vec3 v1 = unitVector(places[i]);
-    if (greatCircles && places[i] != places[i - 1] && !antipodalVectors(v0, v1)) densify(v0, q0, v1, q1, 0, tolerance, out);
-    out.push_back(q1);
-    v0 = v1;
+  return true;
+}
+
+bool stopsOf(const std::vector<Coord>& given, std::vector<Stop>& stops) {
+  stops.clear();
+  for (const Coord& c : given) {
+    if (!std::isfinite(c[0]) || !std::isfinite(c[1])) return false;
+    stops.push_back(stopOf(c));
   }
   return true;
 }
@@ -252,9 +282,10 @@ bool layOut(const std::vector<PathPoint>& points, bool greatCircles, std::vector
 
 std::vector<LatLngPiece> latLngPieces(const std::vector<LatLng>& given, bool greatCircles, double tolerance) {
   std::vector<LatLng> places;
+  std::vector<Stop> stops;
   std::vector<PathPoint> points;
   std::vector<LatLngPiece> pieces;
-  if (!tracePath(given, greatCircles, Tolerance{tolerance, nullptr}, places, points)) return pieces;
+  if (!stopsOf(given, stops, places) || !tracePath(stops, greatCircles, Tolerance{tolerance, nullptr}, points)) return pieces;
   layOut(points, greatCircles, pieces, [&](const PathPoint& p, double x) {
     // Given places come back as given, on the side of +-180 of their piece.
     if (p.place >= 0) {
@@ -266,20 +297,42 @@ std::vector<LatLngPiece> latLngPieces(const std::vector<LatLng>& given, bool gre
   return pieces;
 }
 
-bool planePieces(const std::vector<LatLng>& given, bool greatCircles, const Tolerance& tolerance,
+bool planePieces(const std::vector<Stop>& stops, bool greatCircles, const Tolerance& tolerance,
                  std::vector<std::vector<Coord>>& pieces) {
-  thread_local std::vector<LatLng> places;
   thread_local std::vector<PathPoint> points;
-  if (!tracePath(given, greatCircles, tolerance, places, points)) {
+  if (!tracePath(stops, greatCircles, tolerance, points)) {
     pieces.clear();
     return false;
   }
   return layOut(points, greatCircles, pieces, [](const PathPoint& p, double x) { return Coord(float(2.0 * x), float(2.0 * p.y), 0.f); });
 }
 
+bool planePieces(const std::vector<LatLng>& given, bool greatCircles, const Tolerance& tolerance,
+                 std::vector<std::vector<Coord>>& pieces) {
+  thread_local std::vector<LatLng> places;
+  thread_local std::vector<Stop> stops;
+  if (!stopsOf(given, stops, places)) {
+    pieces.clear();
+    return false;
+  }
+  return planePieces(stops, greatCircles, tolerance, pieces);
+}
+
+bool planePieces(const std::vector<Coord>& given, bool greatCircles, const Tolerance& tolerance,
+                 std::vector<std::vector<Coord>>& pieces) {
+  thread_local std::vector<Stop> stops;
+  if (!stopsOf(given, stops)) {
+    pieces.clear();
+    return false;
+  }
+  return planePieces(stops, greatCircles, tolerance, pieces);
+}
+
 }  // namespace
 
-bool antipodal(const LatLng& a, const LatLng& b) { return antipodalVectors(unitVector(a), unitVector(b)); }
+bool antipodal(const LatLng& a, const LatLng& b) {
+  return antipodalVectors(unitVector(stopOf(normalised(a))), unitVector(stopOf(normalised(b))));
+}
 
 double deviationForZoom(double zoom) { return 180.0 / (256.0 * std::pow(2.0, zoom)); }
 
@@ -302,6 +355,15 @@ bool greatCirclePlanePath(const std::vector<LatLng>& places, double maxDeviation
 
 bool shortestStraightPlanePath(const std::vector<LatLng>& places, std::vector<std::vector<Coord>>& pieces) {
   return planePieces(places, false, Tolerance{1.0, nullptr}, pieces);
+}
+
+bool greatCirclePlanePath(const std::vector<Coord>& planePoints, double maxDeviationDegrees,
+                          std::vector<std::vector<Coord>>& pieces, const DetailRegion* region) {
+  return planePieces(planePoints, true, Tolerance{maxDeviationDegrees, region}, pieces);
+}
+
+bool shortestStraightPlanePath(const std::vector<Coord>& planePoints, std::vector<std::vector<Coord>>& pieces) {
+  return planePieces(planePoints, false, Tolerance{1.0, nullptr}, pieces);
 }
 
 }  // namespace orv

@@ -59,6 +59,11 @@ struct DetailRegion {
 bool greatCirclePlanePath(const std::vector<LatLng>& places, double maxDeviationDegrees,
                           std::vector<std::vector<Coord>>& pieces, const DetailRegion* region = nullptr);
 bool shortestStraightPlanePath(const std::vector<LatLng>& places, std::vector<std::vector<Coord>>& pieces);
+// The same from points of that plane (an edge's ends and bends in the view's layout), x and y as
+// above; a point whose x lies beyond +-360 is taken at its place in [-360, 360].
+bool greatCirclePlanePath(const std::vector<Coord>& planePoints, double maxDeviationDegrees,
+                          std::vector<std::vector<Coord>>& pieces, const DetailRegion* region = nullptr);
+bool shortestStraightPlanePath(const std::vector<Coord>& planePoints, std::vector<std::vector<Coord>>& pieces);
 
 // Half a screen pixel at web map zoom z, in the degrees of the deviation above.
 double deviationForZoom(double zoom);
