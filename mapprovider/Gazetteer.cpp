@@ -292,12 +292,21 @@ void Gazetteer::buildIndex() {
   shortcuts.reserve(firstNamed.size() + aliasNamed.size());
   for (int i = 0; i < places.size(); ++i)
     if (!keys[i].isEmpty() && firstNamed.value(keys[i]) == i && !countryByName.contains(keys[i]) &&
-        !isGenericName(keys[i]))
-      shortcuts.insert(keys[i], {i, aliasNamed.contains(keys[i]), nextNamed[i] < 0, places[i].latitude,
-                                 places[i].longitude, formatted[i]});
+        !isGenericName(keys[i])) {
+      Shortcut entry{i, aliasNamed.contains(keys[i]), {}};
+      if (!entry.others) {
+        int chain = 0;
+        for (int r = i; r >= 0; r = nextNamed[r]) ++chain;
+        GeocodeResult all;
+        appendChain(&all, i, chain);
+        entry.answers = all.results;
+        entry.answers.squeeze();
+      }
+      shortcuts.insert(keys[i], entry);
+    }
   for (auto it = aliasNamed.cbegin(); it != aliasNamed.cend(); ++it)
     if (!shortcuts.contains(it.key()) && !countryByName.contains(it.key()) && !isGenericName(it.key()))
-      shortcuts.insert(it.key(), {-1, true, false, 0, 0, QString()});
+      shortcuts.insert(it.key(), {-1, true, {}});
 }
 
 QVector<int> Gazetteer::placesNamed(const QString& key) const {
@@ -485,14 +494,15 @@ GeocodeResult Gazetteer::geocode(const QString& address, int maxResults) const {
     const auto entry = shortcuts.constFind(normalizeForLookup(address));
     if (entry != shortcuts.constEnd()) {
       GeocodeResult result;
-      if (entry->alone && !entry->others && maxResults > 0) {
-        result.status = QStringLiteral("OK");
-        result.results.reserve(1);
-        result.results.append(GeocodedPlace{entry->text, entry->latitude, entry->longitude, QStringLiteral("locality")});
-      } else if (entry->others)
+      if (entry->others) {
         appendPlaces(&result, placesNamed(entry.key()), maxResults);
-      else
-        appendChain(&result, entry->first, maxResults);
+      } else {
+        result.status = QStringLiteral("OK");
+        if (maxResults >= entry->answers.size())
+          result.results = entry->answers;
+        else if (maxResults > 0)
+          result.results = entry->answers.mid(0, maxResults);
+      }
       return result;
     }
   }

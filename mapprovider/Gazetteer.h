@@ -138,14 +138,12 @@ private:
   QHash<QString, int> countryByName;       // normalised name or alpha-3 -> country
   // Names that an address of that name alone is answered by at once: not a country's name,
   // not a common word. first: the chain's head (-1: other names only); others: other names too.
-  // A name of one place alone (alone, without others) carries that place's answer, so that the
-  // lookup reads nothing more.
+  // A name of the chain's places alone (without others) carries their answers, made once and
+  // shared by every answer of that name (the answer for fewer results is their first ones).
   struct Shortcut {
     int first;
     bool others;
-    bool alone = false;
-    double latitude = 0, longitude = 0;
-    QString text;
+    QVector<GeocodedPlace> answers;
   };
   QHash<QString, Shortcut> shortcuts;
   QHash<QString, int> countryByCode;       // normalised alpha-2 -> country
