@@ -44,25 +44,25 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 ViewStyle::ViewStyle(GoogleMapsView* v)
-    : view(v), scene(v->getGoogleMapsGraphicsView()), stylePanel(std::make_unique<StylePanel>()) {
+    : view(v), scene(v->getGoogleMapsGraphicsView()), stylePanel(new StylePanel()) {
   if (scene) legendItem = new Legend(scene);
   reapply.setSingleShot(true);
   reapply.setInterval(reapplyDelayMs);
   connect(&reapply, &QTimer::timeout, this, [this] {
     if (state.isStyled()) apply(false);
     offerChoices();
-    stylePanel->showChoices(state, labelProperty);
+    if (stylePanel) stylePanel->showChoices(state, labelProperty);
   });
-  connect(stylePanel.get(), &StylePanel::styleChosen, this, [this] { choose(stylePanel->chosen(state)); });
-  connect(stylePanel.get(), &StylePanel::labelChosen, this, [this] { chooseLabel(stylePanel->chosenLabel()); });
-  connect(stylePanel.get(), &StylePanel::legendChosen, this, [this](bool visible) {
+  connect(stylePanel.data(), &StylePanel::styleChosen, this, [this] { choose(stylePanel->chosen(state)); });
+  connect(stylePanel.data(), &StylePanel::labelChosen, this, [this] { chooseLabel(stylePanel->chosenLabel()); });
+  connect(stylePanel.data(), &StylePanel::legendChosen, this, [this](bool visible) {
     state.legendVisible = visible;
     if (legendItem) legendItem->setUserVisible(visible);
   });
   if (legendItem) {
     connect(legendItem, &Legend::userVisibilityChanged, this, [this](bool visible) {
       state.legendVisible = visible;
-      stylePanel->showChoices(state, labelProperty);
+      if (stylePanel) stylePanel->showChoices(state, labelProperty);
     });
     connect(legendItem, &Legend::moved, this, [this] { state.legendPlace = legendItem->chosenPlace(); });
   }
@@ -72,6 +72,7 @@ ViewStyle::~ViewStyle() {
   unfollow();
   dropOwnColors();
   if (graph) graph->removeObserver(this);
+  delete stylePanel.data();
 }
 
 ColorProperty* ViewStyle::drawnColors() const {
@@ -272,11 +273,12 @@ void ViewStyle::settingsApplied() {
 
 void ViewStyle::showState() {
   offerChoices();
-  stylePanel->showChoices(state, labelProperty);
+  if (stylePanel) stylePanel->showChoices(state, labelProperty);
   follow();
 }
 
 void ViewStyle::offerChoices() {
+  if (!stylePanel) return;
   if (!graph) {
     stylePanel->setChoices({}, {}, {}, {});
     return;

@@ -45,7 +45,7 @@ class ViewStyle : public QObject, public Observer {
   explicit ViewStyle(GoogleMapsView* view);
   ~ViewStyle() override;
 
-  StylePanel* panel() const { return stylePanel.get(); }
+  StylePanel* panel() const { return stylePanel; }
   Legend* legend() const { return legendItem; }
   const StyleState& current() const { return state; }
   // The property labelling the nodes; empty: none.
@@ -84,7 +84,7 @@ class ViewStyle : public QObject, public Observer {
 
   GoogleMapsView* view;
   QPointer<GoogleMapsGraphicsView> scene;  // the host may destroy it before the view
-  std::unique_ptr<StylePanel> stylePanel;
+  QPointer<StylePanel> stylePanel;  // ours, unless a host that holds it deleted it first
   QPointer<Legend> legendItem;
   StyleState state;
   std::string labelProperty;

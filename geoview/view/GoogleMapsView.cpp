@@ -83,7 +83,7 @@ QGraphicsView* GoogleMapsView::graphicsView() const { return googleMapsGraphicsV
 QList<QWidget*> GoogleMapsView::configurationWidgets() const {
   QList<QWidget*> panels{geolocalisationConfigWidget, googleMapsViewConfigWidget, sceneConfigWidget,
                          sceneLayersConfigWidget};
-  if (style) panels.insert(2, style->panel());
+  if (style && style->panel()) panels.append(style->panel());
   return panels;
 }
 

@@ -13,6 +13,7 @@
 #include "geoview/geolocation/AddressSelectionDialog.h"
 #include "geoview/geolocation/ProgressWidgetGraphicsProxy.h"
 #include "geoview/mappage/GoogleMaps.h"
+#include "geoview/style/Legend.h"
 #include "geoview/view/GoogleMapsGraphicsView.h"
 #include "geoview/view/GoogleMapsView.h"
 #include "orvel/core/DoubleProperty.h"
@@ -131,9 +132,14 @@ void GoogleMapsGraphicsViewTest::stacksItemsAsDrawnOverTheMap() {
   QCOMPARE(glItem->getGlMainWidget(), scene->getGlMainWidget());
 
   // Bottom to top: the page, the drawing, the combo box, the view's central item, then the
-  // progress overlay (z 2) and the address dialog (z 3).
-  const QList<QGraphicsItem*> expected{pageProxy, glItem, comboProxy, view->centralItem(), scene->getProgressProxy(),
-                                       scene->getAddressDialogProxy()};
+  // progress overlay (z 2), the address dialog (z 3) and the legend over everything.
+  const QList<QGraphicsItem*> expected{pageProxy,
+                                       glItem,
+                                       comboProxy,
+                                       view->centralItem(),
+                                       scene->getProgressProxy(),
+                                       scene->getAddressDialogProxy(),
+                                       view->getLegend()};
   QList<QGraphicsItem*> stacked;
   for (QGraphicsItem* i : items->items(Qt::AscendingOrder))
     if (!i->parentItem()) stacked << i;

@@ -97,10 +97,12 @@ void GoogleMapsViewTest::metadata() {
 
 void GoogleMapsViewTest::panelsComeInOrder() {
   const QList<QWidget*> panels = view->configurationWidgets();
-  QCOMPARE(panels.size(), 4);
+  QCOMPARE(panels.size(), 5);
   QVERIFY(qobject_cast<GeolocalisationConfigWidget*>(panels[0]));
   QVERIFY(qobject_cast<GoogleMapsViewConfigWidget*>(panels[1]));
   QCOMPARE(QString(panels[3]->metaObject()->className()), QString("orv::SceneLayersConfigWidget"));
+  // The Style panel comes after the four panels of old.
+  QCOMPARE(panels[4]->windowTitle(), QString("Style"));
   QVERIFY(!panels.contains(nullptr));
 }
 
