@@ -28,6 +28,7 @@ constexpr double swatch = 11;
 constexpr double sectionGap = 6;
 constexpr double closeSize = 12;
 constexpr int rampStops = 32;
+constexpr double minTextGap = 0.22;  // of the ramp's width, between the centres of two tick texts
 
 QColor qcolor(const Color& c) { return QColor(c.getR(), c.getG(), c.getB(), c.getA()); }
 
@@ -105,13 +106,39 @@ void Legend::showColorScale(const QString& key, const QString& title, const Nume
   s.kind = Section::Ramp;
   s.empty = scale.isEmpty();
   for (int i = 0; i < rampStops; ++i) s.ramp.push_back(qcolor(scale.rampColor(double(i) / (rampStops - 1))));
-  // Marks at the quarters; texts at the ends and in the middle (zero for a diverging scale).
-  for (int q = 0; q <= 4; ++q) {
-    const double t = q / 4.0;
-    const bool labelled = q % 2 == 0 && !(q == 2 && scale.minimum() == scale.maximum());
-    s.ticks.emplace_back(t, labelled ? valueText(scale.valueAt(t)) : QString());
-  }
+  for (const auto& [t, text] : rampTicks(scale)) s.ticks.emplace_back(t, text);
   relayout();
+}
+
+std::vector<std::pair<double, QString>> Legend::rampTicks(const NumericColorScale& scale) {
+  std::vector<std::pair<double, QString>> ticks;
+  if (scale.isEmpty()) return ticks;
+  const double lo = scale.minimum(), hi = scale.maximum();
+  if (lo == hi) return {{0.5, valueText(lo)}};
+  if (scale.isQuantile() || scale.isDiverging()) {
+    // Marks at the quarters; texts at the ends and in the middle (the median, or zero).
+    for (int q = 0; q <= 4; ++q)
+      ticks.emplace_back(q / 4.0, q % 2 == 0 ? valueText(scale.valueAt(q / 4.0)) : QString());
+    return ticks;
+  }
+  // Linear: the ends, and round values between them, marked at their place; a round value too
+  // near a text drawn already keeps its mark without a text.
+  ticks.emplace_back(0.0, valueText(lo));
+  const double rough = (hi - lo) / 3, power = std::pow(10.0, std::floor(std::log10(rough)));
+  double step = power;
+  for (double m : {2.0, 5.0, 10.0})
+    if (step < rough * 0.75) step = m * power;
+  double lastText = 0;
+  for (double v = std::ceil(lo / step) * step; v < hi; v += step) {
+    const double t = (v - lo) / (hi - lo);
+    if (t <= 0) continue;
+    const bool room = t - lastText >= minTextGap && 1 - t >= minTextGap;
+    // A multiple of the step, written without the rounding noise of the sums.
+    ticks.emplace_back(t, room ? valueText(std::round(v / step) * step) : QString());
+    if (room) lastText = t;
+  }
+  ticks.emplace_back(1.0, valueText(hi));
+  return ticks;
 }
 
 void Legend::showCategories(const QString& key, const QString& title, const CategoricalColorScale& scale) {

@@ -25,7 +25,7 @@
 #include <QPointF>
 #include <QString>
 #include <QStringList>
-#include <memory>
+#include <utility>
 #include <vector>
 
 #include "orvel/core/Color.h"
@@ -76,6 +76,11 @@ class Legend : public QGraphicsObject {
 
   // The rectangle of the close box, in item coordinates.
   QRectF closeBox() const;
+
+  // The ticks of a scale's ramp: places in [0, 1] along it and their texts (empty for a mark
+  // alone). A linear scale is marked at its ends and at round values between them; by quantiles
+  // or across zero, at the quarters, with texts at the ends and the middle.
+  static std::vector<std::pair<double, QString>> rampTicks(const NumericColorScale& scale);
 
  signals:
   void userVisibilityChanged(bool visible);
