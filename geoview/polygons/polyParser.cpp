@@ -107,15 +107,19 @@ bool parse(const char* text, std::size_t size, const PolyLimits* limits, std::ve
   std::string name;
   Contours rings;
   std::vector<bool> holes;  // one per ring of rings
-  // The points of the ring being read gather in one buffer that lives through the file; a closed
-  // ring takes a copy of exactly its size (one allocation a ring, none while it grows).
+  // A ring starts with room for as many points as the ring before it (rings of one file tend to
+  // be alike), and moves into its polygon when it closes; one left with much room to spare gives
+  // it back.
   Contour ring;
   bool ringIsHole = false;
   auto closeRing = [&] {
     if (!ring.empty()) {
-      rings.emplace_back(ring.begin(), ring.end());
+      const std::size_t points = ring.size();
+      if (ring.capacity() > 2 * points + 16) ring.shrink_to_fit();
+      rings.push_back(std::move(ring));
       holes.push_back(ringIsHole);
-      ring.clear();
+      ring = Contour();
+      ring.reserve(points);
     }
   };
   auto emitPolygon = [&] {
