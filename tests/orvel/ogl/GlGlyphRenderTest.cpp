@@ -67,15 +67,15 @@ void verifyGlyph(const QImage& image, int cx, int cy, int h, const QString& glyp
   const bool sphere = glyph == "3D - Sphere";
   const bool fillsSquare = glyph == "2D - Square" || glyph == "3D - Cube";
   const Color centre = ogltest::pixel(image, cx, cy);
-  QVERIFY2(reddish(centre), qPrintable(glyph + ": centre is " + QTest::toString(centre)));
+  QVERIFY2(reddish(centre), qPrintable(glyph + ": centre is " + testutils::text(centre)));
   if (glyph.startsWith("2D")) VERIFY_COLOR(image, cx, cy, red, 8);
   const int d = int(0.8 * h);
   const Color corner = ogltest::pixel(image, cx + d, cy - d);
   QVERIFY2(fillsSquare ? reddish(corner) : ogltest::near(corner, white, 8),
-           qPrintable(glyph + ": corner of its square is " + QTest::toString(corner)));
+           qPrintable(glyph + ": corner of its square is " + testutils::text(corner)));
   const Color bottom = ogltest::pixel(image, cx, cy + h - 2);
   QVERIFY2(sphere ? !ogltest::near(bottom, blue, 60) && bottom.r > bottom.b : ogltest::near(bottom, blue, 40),
-           qPrintable(glyph + ": near its lower edge is " + QTest::toString(bottom)));
+           qPrintable(glyph + ": near its lower edge is " + testutils::text(bottom)));
 }
 
 }  // namespace

@@ -54,6 +54,6 @@ inline void keep(const QImage& image, const QString& name) {
   do {                                                                                                          \
     const orv::Color actualColor = ogltest::pixel((image), (x), (y));                                           \
     QVERIFY2(ogltest::near(actualColor, (expected), (tolerance)),                                               \
-             qPrintable(QString("pixel (%1, %2) is %3, expected %4").arg(x).arg(y).arg(QTest::toString(actualColor)) \
-                            .arg(QTest::toString(expected))));                                                  \
+             qPrintable(QString("pixel (%1, %2) is %3, expected %4").arg(x).arg(y).arg(testutils::text(actualColor)) \
+                            .arg(testutils::text(expected))));                                                  \
   } while (0)
