@@ -7,6 +7,7 @@
 # when a harness found a fault.
 #   FUZZ_JOBS=N   runs at most N harnesses at the same time (default: all of them)
 #   FUZZ_ONLY="csv poly"   runs only the harnesses named
+#   FUZZ_SKIP="geojson"    leaves out the harnesses named
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -26,6 +27,7 @@ harnesses=()
 for dir in tests/fuzz/corpus/*/; do
   name=$(basename "$dir")
   if [ -n "${FUZZ_ONLY:-}" ] && [[ " $FUZZ_ONLY " != *" $name "* ]]; then continue; fi
+  if [[ " ${FUZZ_SKIP:-} " == *" $name "* ]]; then echo "Left out: $name"; continue; fi
   [ -x "$build/fuzz/fuzz_$name" ] && harnesses+=("$name")
 done
 jobs="${FUZZ_JOBS:-${#harnesses[@]}}"
