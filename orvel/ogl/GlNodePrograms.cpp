@@ -211,8 +211,9 @@ std::unique_ptr<GlNodeProgram> link(const QByteArray& vertex, const QByteArray& 
 namespace GlNodePrograms {
 
 const GlNodeProgram* glyphs(unsigned glyphs, bool borders, bool quads) {
-  // A program that failed to link stays null: it is not tried again every frame.
-  static std::map<unsigned, std::unique_ptr<GlNodeProgram>> programs;
+  // A program that failed to link stays null: it is not tried again every frame. The table is
+  // never destroyed, as its programs are never deleted: they stay reachable until the end.
+  static auto& programs = *new std::map<unsigned, std::unique_ptr<GlNodeProgram>>;
   glyphs &= (1u << GlyphCount) - 1;
   if (!glyphs) glyphs = 1u << GlyphManager::Circle;
   const unsigned key = glyphs | (borders ? 1u << GlyphCount : 0) | (quads ? 2u << GlyphCount : 0);
@@ -225,13 +226,13 @@ const GlNodeProgram* glyphs(unsigned glyphs, bool borders, bool quads) {
 }
 
 const GlNodeProgram* dots() {
-  static const std::unique_ptr<GlNodeProgram> program = link(dotVertexShader, dotFragmentShader);
-  return program.get();
+  static const GlNodeProgram* const program = link(dotVertexShader, dotFragmentShader).release();
+  return program;
 }
 
 const GlNodeProgram* edges() {
-  static const std::unique_ptr<GlNodeProgram> program = link(edgeVertexShader, dotFragmentShader);
-  return program.get();
+  static const GlNodeProgram* const program = link(edgeVertexShader, dotFragmentShader).release();
+  return program;
 }
 
 }  // namespace GlNodePrograms
