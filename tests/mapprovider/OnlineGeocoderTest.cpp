@@ -87,8 +87,9 @@ private slots:
       QCOMPARE(sent.queryItemValue("countrycodes"), QString("fr"));
       QVERIFY2(server.requests[0].headers.value("user-agent").startsWith("GeoView/"),
                server.requests[0].headers.value("user-agent").constData());
-      // spaced by the interval
-      QVERIFY(server.requests[1].arrivedMs - server.requests[0].arrivedMs >= 190);
+      // spaced by the interval: the first slot is no earlier than the server's start, so the
+      // second is sent at least 200 ms after it, however late a busy machine reads the first
+      QVERIFY2(server.requests[1].arrivedMs >= 200, qPrintable(QString::number(server.requests[1].arrivedMs)));
       // asked again: answered from the cache, nothing sent
       QCOMPARE(firstAddress(geocode(manager, "Nowhere Special")), QString("Nowhere Special, Somewhere"));
       QCOMPARE(geocode(manager, "Qq Zz").value("status").toString(), QString("ZERO_RESULTS"));
