@@ -244,7 +244,7 @@ void GlGraphComposite::drawNodes(const Camera& camera, float opacity, const std:
   const float border = m->thinnestBorder();
   const bool borders = border > 0 && largest / 2 > 2 * border + 1;
   const unsigned glyphs = m->glyphsInUse();
-  // Nodes on an opaque globe sit on it: drawn through its surface, half of each would be hidden.
+  // Nodes on an opaque globe rest on it: drawn through its surface, half of each would be hidden.
   QVector4D restOn(0.f, 0.f, 0.f, 0.f);
   if (perspective) {
     std::vector<GlSimpleEntity*> occluders;

@@ -53,14 +53,21 @@ uniform float uQuadScale;
 uniform vec4 uRestOn;
 void main() {
   float m = max(aSize.x, aSize.y);
-  vec3 pos = aPos;
+  vec4 eye = gl_ModelViewMatrix * vec4(aPos, 1.0);
+  float scale = uPerspective > 0.5 ? uScale / max(-eye.z, 1e-6) : uScale;
   if (uRestOn.w > 0.0) {
+    // A glyph faces the eye: brought towards it along the line of sight (so that it is drawn at
+    // the same place and size), it clears the tangent plane of the surface under it once
+    // its radius times the tangent of the angle between the surface and the line of sight.
     vec3 outward = aPos - uRestOn.xyz;
     float l = length(outward);
-    if (l > 0.0 && abs(l - uRestOn.w) < 0.01 * uRestOn.w) pos += outward / l * (0.5 * m * uQuadScale);
+    if (l > 0.0 && abs(l - uRestOn.w) < 0.01 * uRestOn.w) {
+      vec3 normal = normalize(gl_NormalMatrix * outward);
+      vec3 toEye = normalize(-eye.xyz);
+      float c = dot(normal, toEye);
+      if (c > 0.0) eye.xyz += toEye * (0.5 * m * uQuadScale * min(sqrt(max(1.0 - c * c, 0.0)) / c, 8.0));
+    }
   }
-  vec4 eye = gl_ModelViewMatrix * vec4(pos, 1.0);
-  float scale = uPerspective > 0.5 ? uScale / max(-eye.z, 1e-6) : uScale;
   float px = m * scale;
   float size = max(px, 1.0);
   vec2 extent = m > 0.0 ? aSize / m : vec2(1.0);

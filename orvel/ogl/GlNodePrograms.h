@@ -12,9 +12,9 @@
 // Uniforms: uScale, the pixels of a node of size 1 (times the eye distance in perspective, where
 // it is divided by the node's depth); uQuadScale, the world units of a quad per unit of size;
 // uOpacity, multiplying the alpha of glyphs, dots and edge lines (1 to draw them as they are);
-// uRestOn, a sphere (centre, radius; a radius of 0 for none) on whose surface glyphs rest: a
-// node lying on it is drawn lifted along its outward normal by the glyph's radius, so that the
-// sphere does not hide the glyph's lower half.
+// uRestOn, a sphere (centre, radius; a radius of 0 for none) on whose surface glyphs rest: the
+// glyph of a node lying on it is brought towards the eye, at the same place on screen, far enough
+// that the sphere does not hide its lower half (up to 8 radii, near the sphere's rim).
 
 class QOpenGLShaderProgram;
 
