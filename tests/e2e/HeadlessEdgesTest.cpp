@@ -11,8 +11,9 @@
 
 namespace {
 
-// The fixture's edge colour, pure blue: not a colour of the map's tiles.
-bool edgeBlue(QRgb c) { return qBlue(c) > 170 && qRed(c) < 90 && qGreen(c) < 90; }
+// The fixture's edge colour, pure blue, drawn translucent over the map: far bluer than any colour
+// of the map's tiles.
+bool edgeBlue(QRgb c) { return qBlue(c) - qRed(c) > 70 && qBlue(c) - qGreen(c) > 70; }
 
 // Edge pixels in the band of columns around the picture's middle.
 int edgePixelsInTheMiddle(const QImage& image) {

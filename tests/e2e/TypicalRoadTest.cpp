@@ -249,7 +249,8 @@ void TypicalRoadTest::polygonAndGlobeShowTheCapitals() {
       ++drawn;
       highest = std::max(highest, QLineF(QPointF(x, y), centre).length() - radius);
     }
-  QVERIFY2(drawn > 300 && highest < radius * 0.06,
+  // The nodes, resting on the sphere, are drawn over the ends of their edges.
+  QVERIFY2(drawn > 250 && highest < radius * 0.06,
            qPrintable(QString("%1 edge pixels, up to %2 above the sphere (picture: %3)").arg(drawn).arg(highest).arg(keep(image, "Globe"))));
 }
 

@@ -128,6 +128,8 @@ void CurvedEdgesPictureTest::show(Graph& g, int mode, int zoom, const LatLng& ce
   live->view->viewTypeChanged("RoadMap");
   options()->edgeModeCB->setCurrentIndex(mode);
   options()->edgeWidthSB->setValue(2.0);
+  // Opaque, so that edge pixels have the edges' own colour.
+  options()->edgeOpacitySB->setValue(100);
   live->view->applySettings();
   page()->setCurrentZoom(zoom);
   page()->setMapCenter(centre.first, centre.second);

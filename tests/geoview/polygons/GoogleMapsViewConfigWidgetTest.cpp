@@ -95,8 +95,15 @@ void GoogleMapsViewConfigWidgetTest::stateRoundTripsOnANewPanel() {
   panel.polyFile->setText(QString::fromUtf8("/data/r\u00e9gion.poly"));
   panel.shapeCheckBox->setChecked(false);
   panel.unplacedNodesCB->setCurrentIndex(UnplacedAtNeighbours);
-  QCOMPARE(panel.nodeSizeMode(), NodeSizeOnTheMap);
+  // A new panel draws nodes on screen at 8 pixels, edges 1 pixel wide and translucent.
+  QCOMPARE(panel.nodeSizeMode(), NodeSizeOnScreen);
+  QCOMPARE(panel.nodePixelsPerUnit(), 8.f);
+  QCOMPARE(panel.edgeWidth(), 1.f);
+  QCOMPARE(panel.edgeOpacity(), 0.4f);
+  QVERIFY(panel.nodePixelsSlider->isEnabled());
+  panel.nodeSizeModeCB->setCurrentIndex(NodeSizeOnTheMap);
   QVERIFY(!panel.nodePixelsSlider->isEnabled());
+  QCOMPARE(panel.nodePixelsPerUnit(), 0.f);
   panel.nodeSizeModeCB->setCurrentIndex(NodeSizeOnScreen);
   QVERIFY(panel.nodePixelsSlider->isEnabled());
   panel.nodePixelsSlider->setValue(13);

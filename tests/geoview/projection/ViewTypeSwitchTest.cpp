@@ -117,8 +117,10 @@ void ViewTypeSwitchTest::initTestCase() {
   auto* options = qobject_cast<GoogleMapsViewConfigWidget*>(view->configurationWidgets()[1]);
   QVERIFY(options);
   options->edgeModeCB->setCurrentIndex(0);
-  // Opaque edges, so that their pixels have the edges' own colour.
+  // Opaque edges, so that their pixels have the edges' own colour, and nodes of a size on the
+  // map, small enough on the globe for their centres to be measured.
   options->edgeOpacitySB->setValue(100);
+  options->nodeSizeModeCB->setCurrentIndex(1);
   view->applySettings();
   QCOMPARE(int(scene->getNodeLatLng().size()), int(std::size(places)));
   nowhere = graph.addNode();
