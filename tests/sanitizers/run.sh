@@ -34,5 +34,5 @@ else
   found=$(grep -cE '\*\*\*(Failed|Timeout|Exception)' display.log || true)
   echo "Display tests under the sanitizers: $found with findings, not yet failing the run (build-asan/display.log):"
   grep -E '\*\*\*(Failed|Timeout|Exception)' display.log | sed 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: /  /; s/ *\.\.\.*\*\*\*/ /' || true
-  [ "${ORVEL_SANITIZE_DISPLAY_GATE:-0}" = 1 ] && exit 1
+  if [ "${ORVEL_SANITIZE_DISPLAY_GATE:-0}" = 1 ]; then exit 1; fi
 fi
