@@ -68,6 +68,49 @@ void nodeAttributes(QOpenGLFunctions* f, const char* base, int stride, int count
   for (int i = 0; i < count; ++i) f->glEnableVertexAttribArray(GLuint(i));
 }
 
+// The plane rectangle (min x, max x, min y, max y) that a flat camera looking down the z axis
+// shows, and its pixels per unit; false for any other camera.
+bool visiblePlane(const Camera& camera, double rect[4], double& pixels) {
+  if (camera.is3D()) return false;
+  const Coord d = camera.getEyes() - camera.getCenter();
+  if (std::fabs(d[0]) + std::fabs(d[1]) > 1e-6 * std::fabs(d[2])) return false;
+  const auto vp = camera.getViewport();
+  rect[0] = rect[2] = std::numeric_limits<double>::max();
+  rect[1] = rect[3] = -std::numeric_limits<double>::max();
+  for (int corner = 0; corner < 4; ++corner) {
+    const Coord w = camera.screenTo3DWorld(
+        Coord(float(vp[0] + (corner & 1 ? vp[2] : 0)), float(vp[1] + (corner & 2 ? vp[3] : 0)), 0.5f));
+    rect[0] = std::min(rect[0], double(w[0]));
+    rect[1] = std::max(rect[1], double(w[0]));
+    rect[2] = std::min(rect[2], double(w[1]));
+    rect[3] = std::max(rect[3], double(w[1]));
+  }
+  pixels = camera.pixelsPerUnit();
+  return std::isfinite(rect[0] + rect[1] + rect[2] + rect[3]) && pixels > 0 && std::isfinite(pixels);
+}
+
+// Draws the runs of records as one call where the GL has it.
+void drawRuns(GLenum mode, const std::vector<int>& first, const std::vector<int>& count) {
+  using MultiDraw = void(QOPENGLF_APIENTRY*)(GLenum, const GLint*, const GLsizei*, GLsizei);
+  QOpenGLContext* context = QOpenGLContext::currentContext();
+  auto multi = context ? reinterpret_cast<MultiDraw>(context->getProcAddress("glMultiDrawArrays")) : nullptr;
+  if (multi) {
+    multi(mode, first.data(), count.data(), GLsizei(first.size()));
+    return;
+  }
+  for (std::size_t i = 0; i < first.size(); ++i) glDrawArrays(mode, first[i], count[i]);
+}
+
+// Appends the records [first, first + count) to the runs, joining it to the last run it follows.
+void addRun(std::vector<int>& firsts, std::vector<int>& counts, unsigned first, unsigned count) {
+  if (!counts.empty() && unsigned(firsts.back() + counts.back()) == first)
+    counts.back() += int(count);
+  else {
+    firsts.push_back(int(first));
+    counts.push_back(int(count));
+  }
+}
+
 }  // namespace
 
 GlGraphComposite::GlGraphComposite(Graph* graph) : GlComposite(true), inputData(graph), picker(inputData.getGlVertexArrayManager()) {}
@@ -106,15 +149,15 @@ void GlGraphComposite::draw(float lod, Camera* camera) {
   const unsigned hot = collectHighlight();
   // Labels go between the edges and the nodes: a label never hides a node.
   if (hot == UINT_MAX) {
-    if (parameters.isDisplayEdges()) drawEdges();
+    if (parameters.isDisplayEdges()) drawEdges(*camera);
     if (parameters.isViewNodeLabel()) drawLabels(*camera, hot);
     if (parameters.isDisplayNodes()) drawNodes(*camera);
     return;
   }
   // A node shown apart: everything dimmed, then it, its edges and its neighbours over it.
   if (parameters.isDisplayEdges()) {
-    drawEdges(dimmedOpacity);
-    if (!hotEdgeVertices.empty()) drawEdges(1.f, &hotEdgeVertices);
+    drawEdges(*camera, dimmedOpacity);
+    if (!hotEdgeVertices.empty()) drawEdges(*camera, 1.f, &hotEdgeVertices);
   }
   drawLabels(*camera, hot);
   if (parameters.isDisplayNodes()) {
@@ -153,13 +196,64 @@ unsigned GlGraphComposite::collectHighlight() {
   return id;
 }
 
-void GlGraphComposite::drawEdges(float opacity, const std::vector<unsigned>* only) {
+bool GlGraphComposite::visibleEdgeRuns(const Camera& camera, float lineWidth) {
+  double rect[4], pixels;
+  if (!parameters.isCullingOffScreen() || !visiblePlane(camera, rect, pixels)) return false;
+  GlVertexArrayManager* m = inputData.getGlVertexArrayManager();
+  const auto& first = m->edgeFirstVertex();
+  const auto& count = m->edgeVertexCount();
+  const auto& extent = m->edgeExtents();
+  // A line reaches half its width past its vertices, and smoothing a pixel more.
+  const double margin = (lineWidth / 2 + 2) / pixels;
+  const float x0 = float(rect[0] - margin), x1 = float(rect[1] + margin), y0 = float(rect[2] - margin),
+              y1 = float(rect[3] + margin);
+  runFirst.clear();
+  runCount.clear();
+  std::size_t drawn = 0;
+  for (std::size_t i = 0; i < count.size(); ++i) {
+    const unsigned c = count[i];
+    if (c == 0) continue;
+    const float* e = &extent[4 * i];
+    if (e[1] < x0 || e[0] > x1 || e[3] < y0 || e[2] > y1) continue;
+    addRun(runFirst, runCount, first[i], c);
+    drawn += c;
+  }
+  return drawn < m->edgeVertices().size();
+}
+
+bool GlGraphComposite::visibleNodeRuns(const Camera& camera) {
+  double rect[4], pixels;
+  if (!parameters.isCullingOffScreen() || !visiblePlane(camera, rect, pixels)) return false;
+  const auto& nodes = inputData.getGlVertexArrayManager()->nodeVertices();
+  // A glyph is max(size times the scale, 1) pixels wide around its node; a pixel more for its
+  // smoothed edge.
+  const float scale = nodePixelScale(camera);
+  const float unit = float(1.0 / pixels);
+  const float x0 = float(rect[0]), x1 = float(rect[1]), y0 = float(rect[2]), y1 = float(rect[3]);
+  runFirst.clear();
+  runCount.clear();
+  std::size_t drawn = 0;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const NodeVertex& v = nodes[i];
+    const float r = (std::max(std::max(v.w, v.h) * scale, 1.f) / 2 + 2) * unit;
+    if (v.x + r < x0 || v.x - r > x1 || v.y + r < y0 || v.y - r > y1) continue;
+    addRun(runFirst, runCount, unsigned(i), 1);
+    ++drawn;
+  }
+  return drawn < nodes.size();
+}
+
+void GlGraphComposite::drawEdges(const Camera& camera, float opacity, const std::vector<unsigned>* only) {
   GlVertexArrayManager* m = inputData.getGlVertexArrayManager();
   const GLsizei count = GLsizei(only ? only->size() : m->edgeVertices().size());
   if (count == 0 || parameters.getEdgeOpacity() * opacity <= 0) return;
+  const bool runs = !only && visibleEdgeRuns(camera, parameters.getEdgeWidth());
+  if (runs && runFirst.empty()) return;
   auto lines = [&] {
     if (only)
       glDrawElements(GL_LINES, count, GL_UNSIGNED_INT, only->data());
+    else if (runs)
+      drawRuns(GL_LINES, runFirst, runCount);
     else
       glDrawArrays(GL_LINES, 0, count);
   };
@@ -208,9 +302,12 @@ void GlGraphComposite::drawNodes(const Camera& camera, float opacity, const std:
   GlVertexArrayManager* m = inputData.getGlVertexArrayManager();
   const auto& nodes = m->nodeVertices();
   if (nodes.empty() || (only && only->empty())) return;
+  const bool runs = !only && visibleNodeRuns(camera);
   auto drawPoints = [&] {
     if (only)
       glDrawElements(GL_POINTS, GLsizei(only->size()), GL_UNSIGNED_INT, only->data());
+    else if (runs)
+      drawRuns(GL_POINTS, runFirst, runCount);
     else
       glDrawArrays(GL_POINTS, 0, GLsizei(nodes.size()));
   };

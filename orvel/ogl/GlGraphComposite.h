@@ -45,7 +45,7 @@ class GlGraphComposite : public GlComposite {
  private:
   // Each draws everything, or only the listed edge vertices or node ids when `only` is given,
   // with the alpha of their colours times `opacity`.
-  void drawEdges(float opacity = 1.f, const std::vector<unsigned>* only = nullptr);
+  void drawEdges(const Camera& camera, float opacity = 1.f, const std::vector<unsigned>* only = nullptr);
   void drawNodes(const Camera& camera, float opacity = 1.f, const std::vector<unsigned>* only = nullptr);
   // The label of `hot` (a node shown apart, or UINT_MAX) comes first; with it, the labels of the
   // nodes not marked in hotMark are dimmed.
@@ -58,6 +58,12 @@ class GlGraphComposite : public GlComposite {
   // Whether one of them lies between the eye and the world point at, drawn at widget pixel (x, y).
   static bool isOccluded(const std::vector<GlSimpleEntity*>& occluders, const Camera& camera, const Coord& at, float x,
                          float y);
+  // The runs of records that meet what the camera shows, into runFirst / runCount: edge vertices
+  // of the edges whose extent meets it (lines `lineWidth` pixels wide), node records of the nodes
+  // whose glyph meets it. False when every record does or the camera is not a flat one looking
+  // down the z axis: then everything is drawn at once.
+  bool visibleEdgeRuns(const Camera& camera, float lineWidth);
+  bool visibleNodeRuns(const Camera& camera);
   // The pixels of a node of size 1 (times the eye distance in perspective).
   float nodePixelScale(const Camera& camera) const;
 
@@ -72,6 +78,7 @@ class GlGraphComposite : public GlComposite {
   quint64 labelWidthsVersion = 0;
   std::vector<unsigned> hotNodes, hotEdgeVertices;
   std::vector<std::uint8_t> hotMark;  // by node id, 1 for hotNodes, while they are drawn
+  std::vector<int> runFirst, runCount;
 };
 
 }  // namespace orv

@@ -40,6 +40,11 @@ class GlGraphRenderingParameters {
   unsigned getHighlightedNode() const { return highlightedNode; }
   void setHighlightedNode(unsigned id) { highlightedNode = id; }
   bool hasHighlightedNode() const { return highlightedNode != UINT_MAX; }
+  // Whether a flat view submits only the nodes and edges that meet what it shows (on, the
+  // default) or every one of them, leaving the rest to the GL's clipping. The picture is the
+  // same either way; off is there to compare them.
+  bool isCullingOffScreen() const { return cullOffScreen; }
+  void setCullingOffScreen(bool on) { cullOffScreen = on; }
 
  private:
   bool displayNodes = true;
@@ -50,6 +55,7 @@ class GlGraphRenderingParameters {
   float edgeWidth = 1.f;
   float edgeOpacity = 1.f;
   unsigned highlightedNode = UINT_MAX;
+  bool cullOffScreen = true;
 };
 
 }  // namespace orv

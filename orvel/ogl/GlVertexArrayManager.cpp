@@ -272,6 +272,27 @@ void GlVertexArrayManager::fillEdge(unsigned id) {
   }
 }
 
+void GlVertexArrayManager::measureEdge(unsigned id) {
+  float* out = &edgeExtent[4 * std::size_t(id)];
+  const unsigned count = edgeCount[id];
+  if (count == 0) {
+    out[0] = out[1] = out[2] = out[3] = 0.f;
+    return;
+  }
+  const EdgeVertex* v = &edges[edgeFirst[id]];
+  float lox = v->x, hix = v->x, loy = v->y, hiy = v->y;
+  for (unsigned k = 1; k < count; ++k) {
+    lox = std::min(lox, v[k].x);
+    hix = std::max(hix, v[k].x);
+    loy = std::min(loy, v[k].y);
+    hiy = std::max(hiy, v[k].y);
+  }
+  out[0] = lox;
+  out[1] = hix;
+  out[2] = loy;
+  out[3] = hiy;
+}
+
 void GlVertexArrayManager::rebuildNodes() {
   Graph* g = input->getGraph();
   unsigned top = 0;
@@ -291,6 +312,7 @@ void GlVertexArrayManager::rebuildEdges() {
   edgeFirst.assign(top, 0);
   edgeCount.assign(top, 0);
   edgeFlags.assign(top, 0);
+  edgeExtent.assign(4 * std::size_t(top), 0.f);
   // The runs are laid out as they are counted: a path is asked for once, and written at once.
   const std::size_t before = edges.size();
   edges.clear();
@@ -304,6 +326,7 @@ void GlVertexArrayManager::rebuildEdges() {
       fillEdgeVertices(i, pathScratch.data());
     else
       fillEdge(i);
+    measureEdge(i);
   }
   edgeUploadAll = true;
 }
@@ -342,6 +365,7 @@ void GlVertexArrayManager::update() {
           fillEdgeVertices(id, pathScratch.data());
         else
           fillEdge(id);
+        measureEdge(id);
         edgeLo = std::min<std::size_t>(edgeLo, edgeFirst[id]);
         edgeHi = std::max<std::size_t>(edgeHi, edgeFirst[id] + edgeCount[id]);
       }

@@ -59,6 +59,9 @@ class GlVertexArrayManager {
   // The first vertex and the vertex count of each edge id (count 0 for a missing edge).
   const std::vector<unsigned>& edgeFirstVertex() const { return edgeFirst; }
   const std::vector<unsigned>& edgeVertexCount() const { return edgeCount; }
+  // The plane extent of each edge id's drawn vertices, four floats per id (min x, max x, min y,
+  // max y); meaningless for an edge with no vertices.
+  const std::vector<float>& edgeExtents() const { return edgeExtent; }
   // Node ids with a non-empty label; the version grows whenever the list or a text changes.
   const std::vector<unsigned>& labelledNodes();
   quint64 labelsVersion() const { return labelVersion; }
@@ -91,6 +94,7 @@ class GlVertexArrayManager {
   bool pathVertices(unsigned id, std::vector<Coord>& out) const;
   void fillEdge(unsigned id);
   void fillEdgeVertices(unsigned id, const Coord* positions);
+  void measureEdge(unsigned id);
   void markNode(unsigned id, bool geometry);
   void markEdge(unsigned id);
   void releaseBuffers();
@@ -100,6 +104,7 @@ class GlVertexArrayManager {
   std::vector<NodeVertex> nodes;
   std::vector<EdgeVertex> edges;
   std::vector<unsigned> edgeFirst, edgeCount;
+  std::vector<float> edgeExtent;
   std::vector<Coord> pathScratch;  // the line vertices of edges drawn through the path function
   unsigned scratchEdge = UINT_MAX;  // the edge whose vertices pathScratch holds after edgeVertexNeed
   std::vector<unsigned> labels;

@@ -1,0 +1,160 @@
+// Drawing only what a copy of the world shows leaves the picture as drawing everything does.
+
+#include <QApplication>
+#include <QtTest>
+
+#include <random>
+#include <vector>
+
+#include "OglTestUtils.h"
+#include "orvel/core/ColorProperty.h"
+#include "orvel/core/DoubleProperty.h"
+#include "orvel/core/Graph.h"
+#include "orvel/core/LayoutProperty.h"
+#include "orvel/core/SizeProperty.h"
+#include "orvel/ogl/GlGraphComposite.h"
+#include "orvel/ogl/GlMainWidget.h"
+
+using orv::Color;
+using orv::Coord;
+
+namespace {
+
+// A world 200 units wide on a white plane of one pixel per unit, 320 x 240 pixels: the copy at 0
+// is whole on screen, the copy at 200 shows its western 120 units, the one at -200 nothing but
+// what reaches over its eastern border.
+constexpr float worldWidth = 200.f;
+
+struct CopiedWorld {
+  orv::GlMainWidget widget;
+  orv::Graph graph;
+  orv::GlGraphComposite* composite;
+
+  explicit CopiedWorld(bool antialiased) {
+    widget.resize(320, 240);
+    widget.setAntialiasing(antialiased);
+    orv::GlScene* scene = widget.getScene();
+    scene->setBackgroundColor(Color(255, 255, 255));
+    scene->createLayer("Main");
+    ogltest::fitPlane(scene, "Main", 320.f, 240.f);
+    composite = new orv::GlGraphComposite(&graph);
+    scene->getLayer("Main")->addGlEntity(composite, "Graph");
+  }
+  orv::GlGraphInputData* in() { return composite->getInputData(); }
+  orv::node addNode(float x, float y, float size, const Color& c) {
+    const orv::node n = graph.addNode();
+    in()->getElementLayout()->setNodeValue(n, Coord(x, y, 0.f));
+    in()->getElementSize()->setNodeValue(n, orv::Size(size, size, size));
+    in()->getElementColor()->setNodeValue(n, c);
+    return n;
+  }
+  void addEdge(orv::node a, orv::node b, const std::vector<Coord>& bends, const Color& c) {
+    const orv::edge e = graph.addEdge(a, b);
+    in()->getElementLayout()->setEdgeValue(e, bends);
+    in()->getElementColor()->setEdgeValue(e, c);
+  }
+  QImage picture(bool culling) {
+    composite->renderingParameters().setCullingOffScreen(culling);
+    return widget.createPicture();
+  }
+};
+
+// Nodes and edges on the world's borders, just inside and just outside them, long edges across
+// the whole world, then random ones.
+void fill(CopiedWorld& w, int alpha) {
+  const Color red(220, 0, 0, alpha), blue(0, 0, 220, alpha), green(0, 150, 0, alpha), grey(90, 90, 90, alpha);
+  const orv::node west = w.addNode(1.f, 120.f, 14.f, red), east = w.addNode(worldWidth - 1.f, 100.f, 14.f, blue);
+  const orv::node outside = w.addNode(worldWidth + 4.f, 60.f, 10.f, green), inside = w.addNode(-5.f, 180.f, 10.f, green);
+  const orv::node middle = w.addNode(100.f, 120.f, 20.f, grey);
+  w.addNode(120.5f, 3.f, 8.f, red);  // by the copy at 200's western screen edge
+  w.addNode(worldWidth - 1.f, 237.f, 16.f, blue);
+  // Lines and a glyph just past the screen's top and the copy at 200's right edge, within half a
+  // wide line or a glyph of them.
+  const orv::node pastRight = w.addNode(121.5f, 200.f, 10.f, blue), pastTop = w.addNode(20.f, 241.5f, 8.f, red);
+  w.addEdge(pastRight, pastRight, {Coord(121.5f, 40.f, 0.f)}, grey);
+  w.addEdge(pastTop, pastTop, {Coord(80.f, 241.5f, 0.f)}, blue);
+  w.addEdge(west, east, {}, grey);
+  w.addEdge(east, outside, {}, red);
+  w.addEdge(inside, west, {Coord(30.f, 200.f, 0.f)}, blue);
+  w.addEdge(middle, east, {Coord(150.f, 10.f, 0.f), Coord(199.5f, 50.f, 0.f)}, green);
+  // An edge leaving the screen at the top and coming back, and one along the world's border.
+  w.addEdge(west, middle, {Coord(50.f, 300.f, 0.f)}, red);
+  w.addEdge(outside, east, {Coord(worldWidth + 1.f, 230.f, 0.f)}, grey);
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> x(-30.f, worldWidth + 30.f), y(-30.f, 270.f), size(2.f, 18.f);
+  std::uniform_int_distribution<int> channel(0, 230);
+  std::vector<orv::node> nodes;
+  for (int i = 0; i < 60; ++i)
+    nodes.push_back(w.addNode(x(random), y(random), size(random), Color(channel(random), channel(random), channel(random), alpha)));
+  for (int i = 0; i < 60; ++i) {
+    std::vector<Coord> bends;
+    if (i % 3 == 0) bends.push_back(Coord(x(random), y(random), 0.f));
+    w.addEdge(nodes[i], nodes[(i * 7 + 3) % nodes.size()], bends, Color(channel(random), channel(random), 40, alpha));
+  }
+}
+
+int differingPixels(const QImage& a, const QImage& b) {
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+  return n;
+}
+
+int nonWhitePixels(const QImage& a, int x0, int x1) {
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = x0; x < x1; ++x) n += (a.pixel(x, y) & 0xffffff) != 0xffffff;
+  return n;
+}
+
+}  // namespace
+
+class GlCopyCullingTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void culledCopiesDrawTheSamePicture_data();
+  void culledCopiesDrawTheSamePicture();
+};
+
+void GlCopyCullingTest::culledCopiesDrawTheSamePicture_data() {
+  QTest::addColumn<QVector<float>>("copies");
+  QTest::addColumn<bool>("antialiased");
+  QTest::addColumn<int>("alpha");
+  QTest::addColumn<float>("edgeWidth");
+  QTest::addColumn<float>("nodePixels");  // 0 for node sizes in world units
+  QTest::addColumn<float>("panX");        // plane units the view is moved east
+  const QVector<float> two{0.f, worldWidth}, three{-worldWidth, 0.f, worldWidth};
+  QTest::newRow("two copies, opaque") << two << false << 255 << 1.f << 0.f << 0.f;
+  QTest::newRow("two copies, translucent, antialiased") << two << true << 150 << 3.f << 0.f << 0.f;
+  QTest::newRow("three copies, opaque, wide edges") << three << false << 255 << 6.f << 0.f << 0.f;
+  QTest::newRow("three copies, translucent, antialiased") << three << true << 150 << 2.f << 0.f << 0.f;
+  QTest::newRow("three copies, sizes on screen") << three << true << 150 << 1.f << 1.5f << 0.f;
+  QTest::newRow("three copies, panned onto a border") << three << true << 200 << 3.f << 0.f << -163.5f;
+}
+
+void GlCopyCullingTest::culledCopiesDrawTheSamePicture() {
+  QFETCH(QVector<float>, copies);
+  QFETCH(bool, antialiased);
+  QFETCH(int, alpha);
+  QFETCH(float, edgeWidth);
+  QFETCH(float, nodePixels);
+  QFETCH(float, panX);
+  CopiedWorld w(antialiased);
+  fill(w, alpha);
+  w.in()->setWorldCopies(std::vector<float>(copies.begin(), copies.end()));
+  w.composite->renderingParameters().setEdgeWidth(edgeWidth);
+  w.composite->renderingParameters().setEdgeOpacity(alpha == 255 ? 1.f : 0.7f);
+  w.composite->renderingParameters().setNodePixelsPerUnit(nodePixels);
+  w.widget.getScene()->getLayer("Main")->getCamera()->move(Coord(panX, 0.f, 0.f));
+  const QImage all = w.picture(false), culled = w.picture(true);
+  const QString name = QString("copy culling, %1").arg(QTest::currentDataTag());
+  ogltest::keep(all, name + ", everything");
+  ogltest::keep(culled, name + ", culled");
+  // The copies show: something is drawn both in the copy at 0 and beyond it.
+  QVERIFY(nonWhitePixels(all, 0, 200) > 500);
+  QVERIFY(nonWhitePixels(all, 205, 320) > 200);
+  QCOMPARE(differingPixels(culled, all), 0);
+}
+
+QTEST_MAIN(GlCopyCullingTest)
+#include "GlCopyCullingTest.moc"
