@@ -78,6 +78,7 @@ class Reader {
 
   const char* base;
   std::size_t size;
+  bool valueClosed = false;  // the nesting scan saw the JSON value end
   const QString& fileName;
   const std::string& nameProperty;
   GeoJsonPolygons& out;
@@ -163,6 +164,7 @@ bool Reader::checkNesting() {
 scanned:
 #endif
   if (!out.ok()) return false;
+  valueClosed = end != 0;
   for (std::size_t k = end; end && k < size; ++k) {
     const char c = base[k];
     if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
@@ -400,6 +402,27 @@ void Reader::run(od::parser& parser, const simdjson::padded_string& text) {
   }
   doc = &document;
   if (!checkNesting()) return;
+  {
+    // The reading below looks members up in objects it has not read through, which the library
+    // allows only in a well-formed text: a broken object (say {1} among the properties) would
+    // send it past its own checks. The whole text is checked first; the place of a fault the
+    // check finds is not known, the reading's own faults keep theirs.
+    simdjson::dom::parser checker;
+    simdjson::dom::element ignored;
+    error_code e = checker.allocate(std::max<std::size_t>(size, 1), maxGeoJsonDepth);
+    if (!e) e = checker.parse(text).get(ignored);
+    if (e) {
+      // An array or object still open at the end of the text is what a cut file shows.
+      std::size_t first = 0;
+      while (first < size && (base[first] == ' ' || base[first] == '\t' || base[first] == '\n' || base[first] == '\r')) ++first;
+      if (e == simdjson::TAPE_ERROR && !valueClosed && first < size && (base[first] == '{' || base[first] == '['))
+        e = simdjson::INCOMPLETE_ARRAY_OR_OBJECT;
+      doc = nullptr;
+      syntax(e, nullptr);
+      return;
+    }
+  }
+  doc = &document;
   const char* at = base;
   while (at < base + size && (*at == ' ' || *at == '\t' || *at == '\n' || *at == '\r')) ++at;
   od::object root;

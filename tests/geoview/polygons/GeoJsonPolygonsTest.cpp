@@ -199,6 +199,13 @@ void GeoJsonPolygonsTest::refusesBadInput_data() {
                                       << "line 1, column 48: the latitude 90.5 lies beyond 90 degrees north or south.";
   QTest::newRow("latitude beyond -90") << polygon("[[0,0],[10,-91],[10,10],[0,0]]") << "the latitude -91 lies beyond";
   QTest::newRow("malformed number") << polygon("[[0,0],[10,0],[10,1.2.3],[0,0]]") << "test.geojson";
+  // Found by fuzzing: the feature is read by looking its members up, which a broken object among
+  // the properties must not reach.
+  QTest::newRow("broken object among the properties")
+      << QByteArray("{\"type\":\"Feature\",\"properties\":{\"\":{1}}") << "the text is not JSON";
+  QTest::newRow("broken object after the geometry")
+      << QByteArray("{\"type\":\"Feature\",\"geometry\":") + polygon(square) + ",\"properties\":{\"a\":{1}}}"
+      << "the text is not JSON";
   QTest::newRow("bad ring after good features")
       << collection({feature("{\"name\":\"a\"}", polygon(square)), feature("{\"name\":\"b\"}", polygon("[[0,0],[1,1]]"))})
       << "a ring has 2 positions";
