@@ -82,7 +82,10 @@ Legend::Legend(QGraphicsView* v) : view(v) {
   setAcceptedMouseButtons(Qt::LeftButton);
   setVisible(false);
   if (view && view->scene()) view->scene()->addItem(this);
-  if (view && view->viewport()) view->viewport()->installEventFilter(this);
+  if (view && view->viewport()) {
+    watchedViewport = view->viewport();
+    watchedViewport->installEventFilter(this);
+  }
   relayout();
 }
 
@@ -305,7 +308,7 @@ void Legend::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 }
 
 bool Legend::eventFilter(QObject* watched, QEvent* event) {
-  if (view && watched == view->viewport() && event->type() == QEvent::Resize) relayout();
+  if (event->type() == QEvent::Resize && watchedViewport && watched == watchedViewport.data()) relayout();
   return QGraphicsObject::eventFilter(watched, event);
 }
 

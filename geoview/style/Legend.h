@@ -23,6 +23,7 @@
 
 #include <QGraphicsObject>
 #include <QPointF>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -98,7 +99,10 @@ class Legend : public QGraphicsObject {
   Section& sectionFor(const QString& key);
   void relayout();  // size and place after a change of sections or of the view's size
 
-  QGraphicsView* view;
+  QPointer<QGraphicsView> view;
+  // The viewport whose size the legend follows; compared by address, so that events the viewport
+  // gets while the view is being destroyed never reach into the half-destroyed view.
+  QPointer<QWidget> watchedViewport;
   std::vector<Section> sections;
   bool userVisible = true;
   QPointF chosen;
