@@ -19,7 +19,8 @@
 namespace orv {
 
 constexpr std::size_t maxCsvRecordBytes = std::size_t(16) << 20;  // 16 MiB
-constexpr std::size_t maxCsvFields = 10000;
+// A table of 100,000 columns reads in linear time and is kept readable; twice that is the bound.
+constexpr std::size_t maxCsvFields = 200000;
 
 struct CsvRecord {
   unsigned line;  // the line the record starts on, from 1

@@ -220,10 +220,9 @@ void CsvImportTest::limitsHoldAtTheirBounds_data() {
   QTest::addColumn<QString>("error");  // empty: the table loads
   const int most = static_cast<int>(maxCsvFields);
   QTest::newRow("the most fields") << tableOfColumns(most) << "";
-  QTest::newRow("one field more") << tableOfColumns(most + 1)
-                                  << "big.csv, line 1: the row has more than 10000 fields, the most a row may have.";
-  QTest::newRow("a trailing comma one field more") << tableOfColumns(most, ",")
-                                                   << "big.csv, line 1: the row has more than 10000 fields, the most a row may have.";
+  const QString tooMany = QString("big.csv, line 1: the row has more than %1 fields, the most a row may have.").arg(most);
+  QTest::newRow("one field more") << tableOfColumns(most + 1) << tooMany;
+  QTest::newRow("a trailing comma one field more") << tableOfColumns(most, ",") << tooMany;
   const QByteArray longest(static_cast<int>(maxCsvRecordBytes) - 4, 'x');  // with "id,", "n," and the quotes
   QTest::newRow("the longest row") << "id,text\nn,\"" + longest + "\"\n" << "";
   QTest::newRow("a row one byte longer, its quoted field over two lines")
