@@ -68,25 +68,52 @@ void nodeAttributes(QOpenGLFunctions* f, const char* base, int stride, int count
   for (int i = 0; i < count; ++i) f->glEnableVertexAttribArray(GLuint(i));
 }
 
-// The plane rectangle (min x, max x, min y, max y) that a flat camera looking down the z axis
-// shows, and its pixels per unit; false for any other camera.
-bool visiblePlane(const Camera& camera, double rect[4], double& pixels) {
-  if (camera.is3D()) return false;
+// What a camera looking straight along the z axis (flat or in perspective) shows of the slab of
+// space between zlo and zhi: the x, y rectangle (min x, max x, min y, max y) holding its sections
+// and the fewest pixels per unit across them (the farthest section's). False for any other
+// camera, or when the slab reaches the eye.
+bool visibleSlab(const Camera& camera, float zlo, float zhi, double rect[4], double& pixels) {
   const Coord d = camera.getEyes() - camera.getCenter();
-  if (std::fabs(d[0]) + std::fabs(d[1]) > 1e-6 * std::fabs(d[2])) return false;
-  const auto vp = camera.getViewport();
+  if (!(std::fabs(d[0]) + std::fabs(d[1]) <= 1e-6 * std::fabs(d[2]))) return false;
+  const double eyeZ = camera.getEyes()[2];
+  const bool perspective = camera.is3D();
+  if (perspective && !(d[2] > 0 ? eyeZ > zhi : eyeZ < zlo)) return false;
+  bool ok = true;
+  const Mat4 inverse = camera.transformMatrix().inverted(&ok);
+  if (!ok) return false;
+  // Where the line of sight through the normalised device point (xn, yn) crosses the plane z.
+  auto cross = [&](double xn, double yn, double z, double& x, double& y) {
+    double a[4], b[4];
+    inverse.transform(xn, yn, -1.0, a);
+    inverse.transform(xn, yn, 1.0, b);
+    if (a[3] == 0 || b[3] == 0) return false;
+    const double az = a[2] / a[3], bz = b[2] / b[3];
+    if (az == bz) return false;
+    const double t = (z - az) / (bz - az);
+    if (perspective && !(t >= 0)) return false;
+    x = a[0] / a[3] + t * (b[0] / b[3] - a[0] / a[3]);
+    y = a[1] / a[3] + t * (b[1] / b[3] - a[1] / a[3]);
+    return std::isfinite(x) && std::isfinite(y);
+  };
   rect[0] = rect[2] = std::numeric_limits<double>::max();
   rect[1] = rect[3] = -std::numeric_limits<double>::max();
-  for (int corner = 0; corner < 4; ++corner) {
-    const Coord w = camera.screenTo3DWorld(
-        Coord(float(vp[0] + (corner & 1 ? vp[2] : 0)), float(vp[1] + (corner & 2 ? vp[3] : 0)), 0.5f));
-    rect[0] = std::min(rect[0], double(w[0]));
-    rect[1] = std::max(rect[1], double(w[0]));
-    rect[2] = std::min(rect[2], double(w[1]));
-    rect[3] = std::max(rect[3], double(w[1]));
+  pixels = std::numeric_limits<double>::max();
+  const double height = std::max(1, camera.getViewport()[3]);
+  for (const double z : {double(zlo), double(zhi)}) {
+    double corner[4][2];
+    for (int k = 0; k < 4; ++k) {
+      if (!cross(k & 1 ? 1.0 : -1.0, k & 2 ? 1.0 : -1.0, z, corner[k][0], corner[k][1])) return false;
+      rect[0] = std::min(rect[0], corner[k][0]);
+      rect[1] = std::max(rect[1], corner[k][0]);
+      rect[2] = std::min(rect[2], corner[k][1]);
+      rect[3] = std::max(rect[3], corner[k][1]);
+    }
+    // The screen's height at this section, in plane units.
+    const double span = std::hypot(corner[2][0] - corner[0][0], corner[2][1] - corner[0][1]);
+    if (!(span > 0)) return false;
+    pixels = std::min(pixels, height / span);
   }
-  pixels = camera.pixelsPerUnit();
-  return std::isfinite(rect[0] + rect[1] + rect[2] + rect[3]) && pixels > 0 && std::isfinite(pixels);
+  return pixels > 0 && std::isfinite(pixels);
 }
 
 // Draws the runs of records as one call where the GL has it.
@@ -197,12 +224,13 @@ unsigned GlGraphComposite::collectHighlight() {
 }
 
 bool GlGraphComposite::visibleEdgeRuns(const Camera& camera, float lineWidth) {
-  double rect[4], pixels;
-  if (!parameters.isCullingOffScreen() || !visiblePlane(camera, rect, pixels)) return false;
+  if (!parameters.isCullingOffScreen()) return false;
   GlVertexArrayManager* m = inputData.getGlVertexArrayManager();
-  const auto& first = m->edgeFirstVertex();
-  const auto& count = m->edgeVertexCount();
-  const auto& extent = m->edgeExtents();
+  const BoundingBox box = m->getBoundingBox();
+  double rect[4], pixels;
+  if (!box.isValid() || !visibleSlab(camera, box[0][2], box[1][2], rect, pixels)) return false;
+  const auto& extent = m->edgeBlockExtents();
+  const std::size_t total = m->edgeVertices().size();
   // A line reaches half its width past its vertices, and smoothing a pixel more.
   const double margin = (lineWidth / 2 + 2) / pixels;
   const float x0 = float(rect[0] - margin), x1 = float(rect[1] + margin), y0 = float(rect[2] - margin),
@@ -210,24 +238,27 @@ bool GlGraphComposite::visibleEdgeRuns(const Camera& camera, float lineWidth) {
   runFirst.clear();
   runCount.clear();
   std::size_t drawn = 0;
-  for (std::size_t i = 0; i < count.size(); ++i) {
-    const unsigned c = count[i];
-    if (c == 0) continue;
-    const float* e = &extent[4 * i];
+  const unsigned block = GlVertexArrayManager::extentBlock;
+  for (std::size_t b = 0; 4 * b < extent.size(); ++b) {
+    const float* e = &extent[4 * b];
     if (e[1] < x0 || e[0] > x1 || e[3] < y0 || e[2] > y1) continue;
-    addRun(runFirst, runCount, first[i], c);
-    drawn += c;
+    const unsigned first = unsigned(b * block), count = unsigned(std::min<std::size_t>(block, total - first));
+    addRun(runFirst, runCount, first, count);
+    drawn += count;
   }
-  return drawn < m->edgeVertices().size();
+  return drawn < total;
 }
 
 bool GlGraphComposite::visibleNodeRuns(const Camera& camera) {
+  if (!parameters.isCullingOffScreen()) return false;
+  GlVertexArrayManager* m = inputData.getGlVertexArrayManager();
+  const BoundingBox box = m->getBoundingBox();
   double rect[4], pixels;
-  if (!parameters.isCullingOffScreen() || !visiblePlane(camera, rect, pixels)) return false;
-  const auto& nodes = inputData.getGlVertexArrayManager()->nodeVertices();
-  // A glyph is max(size times the scale, 1) pixels wide around its node; a pixel more for its
-  // smoothed edge.
-  const float scale = nodePixelScale(camera);
+  if (!box.isValid() || !visibleSlab(camera, box[0][2], box[1][2], rect, pixels)) return false;
+  const auto& nodes = m->nodeVertices();
+  // A glyph spans its size in world units, or its size times the parameter's pixels, and at
+  // least a pixel; two pixels more for its smoothed edge.
+  const float worldPerSize = parameters.getNodePixelsPerUnit() > 0 ? float(parameters.getNodePixelsPerUnit() / camera.pixelsPerUnit()) : 1.f;
   const float unit = float(1.0 / pixels);
   const float x0 = float(rect[0]), x1 = float(rect[1]), y0 = float(rect[2]), y1 = float(rect[3]);
   runFirst.clear();
@@ -235,7 +266,7 @@ bool GlGraphComposite::visibleNodeRuns(const Camera& camera) {
   std::size_t drawn = 0;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     const NodeVertex& v = nodes[i];
-    const float r = (std::max(std::max(v.w, v.h) * scale, 1.f) / 2 + 2) * unit;
+    const float r = std::max(v.w, v.h) * worldPerSize / 2 + 2.5f * unit;
     if (v.x + r < x0 || v.x - r > x1 || v.y + r < y0 || v.y - r > y1) continue;
     addRun(runFirst, runCount, unsigned(i), 1);
     ++drawn;

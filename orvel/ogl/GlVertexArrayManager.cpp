@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "orvel/core/BooleanProperty.h"
 #include "orvel/core/ColorProperty.h"
@@ -272,25 +273,26 @@ void GlVertexArrayManager::fillEdge(unsigned id) {
   }
 }
 
-void GlVertexArrayManager::measureEdge(unsigned id) {
-  float* out = &edgeExtent[4 * std::size_t(id)];
-  const unsigned count = edgeCount[id];
-  if (count == 0) {
-    out[0] = out[1] = out[2] = out[3] = 0.f;
-    return;
+void GlVertexArrayManager::measureBlocks(std::size_t lo, std::size_t hi) {
+  for (std::size_t block = lo / extentBlock; block * extentBlock < hi; ++block) {
+    const std::size_t first = block * extentBlock, last = std::min(edges.size(), first + extentBlock);
+    float* out = &blockExtent[4 * block];
+    out[0] = out[2] = std::numeric_limits<float>::max();
+    out[1] = out[3] = -std::numeric_limits<float>::max();
+    for (std::size_t k = first; k < last; ++k) {
+      const EdgeVertex& v = edges[k];
+      if (!std::isfinite(v.x) || !std::isfinite(v.y)) {
+        // Nothing is known of where such a segment shows: the block is always drawn.
+        out[0] = out[2] = -std::numeric_limits<float>::max();
+        out[1] = out[3] = std::numeric_limits<float>::max();
+        break;
+      }
+      out[0] = std::min(out[0], v.x);
+      out[1] = std::max(out[1], v.x);
+      out[2] = std::min(out[2], v.y);
+      out[3] = std::max(out[3], v.y);
+    }
   }
-  const EdgeVertex* v = &edges[edgeFirst[id]];
-  float lox = v->x, hix = v->x, loy = v->y, hiy = v->y;
-  for (unsigned k = 1; k < count; ++k) {
-    lox = std::min(lox, v[k].x);
-    hix = std::max(hix, v[k].x);
-    loy = std::min(loy, v[k].y);
-    hiy = std::max(hiy, v[k].y);
-  }
-  out[0] = lox;
-  out[1] = hix;
-  out[2] = loy;
-  out[3] = hiy;
 }
 
 void GlVertexArrayManager::rebuildNodes() {
@@ -312,7 +314,6 @@ void GlVertexArrayManager::rebuildEdges() {
   edgeFirst.assign(top, 0);
   edgeCount.assign(top, 0);
   edgeFlags.assign(top, 0);
-  edgeExtent.assign(4 * std::size_t(top), 0.f);
   // The runs are laid out as they are counted: a path is asked for once, and written at once.
   const std::size_t before = edges.size();
   edges.clear();
@@ -326,8 +327,9 @@ void GlVertexArrayManager::rebuildEdges() {
       fillEdgeVertices(i, pathScratch.data());
     else
       fillEdge(i);
-    measureEdge(i);
   }
+  blockExtent.assign(4 * ((edges.size() + extentBlock - 1) / extentBlock), 0.f);
+  measureBlocks(0, edges.size());
   edgeUploadAll = true;
 }
 
@@ -365,7 +367,7 @@ void GlVertexArrayManager::update() {
           fillEdgeVertices(id, pathScratch.data());
         else
           fillEdge(id);
-        measureEdge(id);
+        measureBlocks(edgeFirst[id], edgeFirst[id] + edgeCount[id]);
         edgeLo = std::min<std::size_t>(edgeLo, edgeFirst[id]);
         edgeHi = std::max<std::size_t>(edgeHi, edgeFirst[id] + edgeCount[id]);
       }

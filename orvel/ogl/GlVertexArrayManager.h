@@ -59,9 +59,11 @@ class GlVertexArrayManager {
   // The first vertex and the vertex count of each edge id (count 0 for a missing edge).
   const std::vector<unsigned>& edgeFirstVertex() const { return edgeFirst; }
   const std::vector<unsigned>& edgeVertexCount() const { return edgeCount; }
-  // The plane extent of each edge id's drawn vertices, four floats per id (min x, max x, min y,
-  // max y); meaningless for an edge with no vertices.
-  const std::vector<float>& edgeExtents() const { return edgeExtent; }
+  // The plane extent of the edge vertices block by block (extentBlock vertices, whole line
+  // segments, a block per extentBlock vertices, the last one shorter): four floats per block,
+  // min x, max x, min y, max y.
+  static constexpr unsigned extentBlock = 16;
+  const std::vector<float>& edgeBlockExtents() const { return blockExtent; }
   // Node ids with a non-empty label; the version grows whenever the list or a text changes.
   const std::vector<unsigned>& labelledNodes();
   quint64 labelsVersion() const { return labelVersion; }
@@ -94,7 +96,8 @@ class GlVertexArrayManager {
   bool pathVertices(unsigned id, std::vector<Coord>& out) const;
   void fillEdge(unsigned id);
   void fillEdgeVertices(unsigned id, const Coord* positions);
-  void measureEdge(unsigned id);
+  // Measures the blocks holding the edge vertices [lo, hi).
+  void measureBlocks(std::size_t lo, std::size_t hi);
   void markNode(unsigned id, bool geometry);
   void markEdge(unsigned id);
   void releaseBuffers();
@@ -104,7 +107,7 @@ class GlVertexArrayManager {
   std::vector<NodeVertex> nodes;
   std::vector<EdgeVertex> edges;
   std::vector<unsigned> edgeFirst, edgeCount;
-  std::vector<float> edgeExtent;
+  std::vector<float> blockExtent;
   std::vector<Coord> pathScratch;  // the line vertices of edges drawn through the path function
   unsigned scratchEdge = UINT_MAX;  // the edge whose vertices pathScratch holds after edgeVertexNeed
   std::vector<unsigned> labels;

@@ -114,6 +114,7 @@ class GlCopyCullingTest : public QObject {
  private slots:
   void culledCopiesDrawTheSamePicture_data();
   void culledCopiesDrawTheSamePicture();
+  void movedElementsAreDrawnWhereTheyNowAre();
 };
 
 void GlCopyCullingTest::culledCopiesDrawTheSamePicture_data() {
@@ -123,13 +124,16 @@ void GlCopyCullingTest::culledCopiesDrawTheSamePicture_data() {
   QTest::addColumn<float>("edgeWidth");
   QTest::addColumn<float>("nodePixels");  // 0 for node sizes in world units
   QTest::addColumn<float>("panX");        // plane units the view is moved east
+  QTest::addColumn<bool>("perspective");  // looking down on the plane as the web map's camera does
   const QVector<float> two{0.f, worldWidth}, three{-worldWidth, 0.f, worldWidth};
-  QTest::newRow("two copies, opaque") << two << false << 255 << 1.f << 0.f << 0.f;
-  QTest::newRow("two copies, translucent, antialiased") << two << true << 150 << 3.f << 0.f << 0.f;
-  QTest::newRow("three copies, opaque, wide edges") << three << false << 255 << 6.f << 0.f << 0.f;
-  QTest::newRow("three copies, translucent, antialiased") << three << true << 150 << 2.f << 0.f << 0.f;
-  QTest::newRow("three copies, sizes on screen") << three << true << 150 << 1.f << 1.5f << 0.f;
-  QTest::newRow("three copies, panned onto a border") << three << true << 200 << 3.f << 0.f << -163.5f;
+  QTest::newRow("two copies, opaque") << two << false << 255 << 1.f << 0.f << 0.f << false;
+  QTest::newRow("two copies, translucent, antialiased") << two << true << 150 << 3.f << 0.f << 0.f << false;
+  QTest::newRow("three copies, opaque, wide edges") << three << false << 255 << 6.f << 0.f << 0.f << false;
+  QTest::newRow("three copies, translucent, antialiased") << three << true << 150 << 2.f << 0.f << 0.f << false;
+  QTest::newRow("three copies, sizes on screen") << three << true << 150 << 1.f << 1.5f << 0.f << false;
+  QTest::newRow("two copies, in perspective") << two << true << 150 << 3.f << 0.f << 0.f << true;
+  QTest::newRow("three copies, in perspective, sizes on screen") << three << false << 255 << 2.f << 1.5f << -163.5f << true;
+  QTest::newRow("three copies, panned onto a border") << three << true << 200 << 3.f << 0.f << -163.5f << false;
 }
 
 void GlCopyCullingTest::culledCopiesDrawTheSamePicture() {
@@ -139,13 +143,18 @@ void GlCopyCullingTest::culledCopiesDrawTheSamePicture() {
   QFETCH(float, edgeWidth);
   QFETCH(float, nodePixels);
   QFETCH(float, panX);
+  QFETCH(bool, perspective);
   CopiedWorld w(antialiased);
   fill(w, alpha);
   w.in()->setWorldCopies(std::vector<float>(copies.begin(), copies.end()));
   w.composite->renderingParameters().setEdgeWidth(edgeWidth);
   w.composite->renderingParameters().setEdgeOpacity(alpha == 255 ? 1.f : 0.7f);
   w.composite->renderingParameters().setNodePixelsPerUnit(nodePixels);
-  w.widget.getScene()->getLayer("Main")->getCamera()->move(Coord(panX, 0.f, 0.f));
+  orv::Camera* camera = w.widget.getScene()->getLayer("Main")->getCamera();
+  camera->move(Coord(panX, 0.f, 0.f));
+  camera->set3D(perspective);
+  // High over the plane, far above the glyphs' extent: the plane shows at the same scale.
+  if (perspective) camera->setEyes(camera->getCenter() + Coord(0.f, 0.f, 500.f));
   const QImage all = w.picture(false), culled = w.picture(true);
   const QString name = QString("copy culling, %1").arg(QTest::currentDataTag());
   ogltest::keep(all, name + ", everything");
@@ -154,6 +163,25 @@ void GlCopyCullingTest::culledCopiesDrawTheSamePicture() {
   QVERIFY(nonWhitePixels(all, 0, 200) > 500);
   QVERIFY(nonWhitePixels(all, 205, 320) > 200);
   QCOMPARE(differingPixels(culled, all), 0);
+}
+
+void GlCopyCullingTest::movedElementsAreDrawnWhereTheyNowAre() {
+  // An edge and a node far off screen, drawn once, then brought onto it (and the edge bent into
+  // view): what was measured before must not keep them out.
+  CopiedWorld w(false);
+  w.in()->setWorldCopies({0.f, worldWidth});
+  const orv::node a = w.addNode(60.f, 900.f, 12.f, Color(0, 0, 220)), b = w.addNode(90.f, 950.f, 12.f, Color(0, 0, 220));
+  const orv::edge e = w.graph.addEdge(a, b);
+  w.in()->getElementColor()->setEdgeValue(e, Color(220, 0, 0));
+  w.composite->renderingParameters().setEdgeWidth(3.f);
+  const QImage before = w.picture(true);
+  w.in()->getElementLayout()->setNodeValue(a, Coord(40.f, 60.f, 0.f));
+  const QImage moved = w.picture(true);
+  QVERIFY(differingPixels(moved, before) > 20);
+  QCOMPARE(differingPixels(moved, w.picture(false)), 0);
+  w.in()->getElementLayout()->setEdgeValue(e, {Coord(150.f, 200.f, 0.f)});
+  const QImage bent = w.picture(true);
+  QCOMPARE(differingPixels(bent, w.picture(false)), 0);
 }
 
 QTEST_MAIN(GlCopyCullingTest)
