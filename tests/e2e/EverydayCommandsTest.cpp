@@ -49,6 +49,17 @@ int differingPixels(const QImage& a, const QImage& b) {
   return count;
 }
 
+// Pixels that are a node's magenta in one picture and not in the other: the graph's drawing
+// compared, whatever tiles of the map have arrived in either.
+int differingNodePixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return a.width() * a.height();
+  auto magenta = [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) > 200; };
+  int count = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) count += magenta(a.pixel(x, y)) != magenta(b.pixel(x, y));
+  return count;
+}
+
 QAction* action(const Session& s, const char* name) { return s.window->findChild<QAction*>(name); }
 
 std::map<orv::node, orv::Coord> positions(const Session& s) {
@@ -156,11 +167,14 @@ void EverydayCommandsTest::generateLayoutDrawsAtOnceAndIsOneUndoStep() {
   longitude->setCurrentIndex(longitude->findText("Easting"));
   QTest::mouseClick(s.widget<QPushButton>("genLayoutButton"), Qt::LeftButton);
   // No other input: what the display shows is the view drawn afresh, and that shows every node
-  // where it belongs.
+  // where it belongs. The map's tiles may still be arriving on a busy machine: the nodes are
+  // compared.
   const QImage shown = s.onDisplay();
   const QImage fresh = s.picture();
-  QVERIFY2(differingPixels(shown, fresh) < shown.width() * shown.height() / 1000,
-           qPrintable(keep(shown, "generated-display") + " against " + keep(fresh, "generated-fresh")));
+  // Less than one node's disc apart (the nodes are 8 pixels wide).
+  const int apart = differingNodePixels(shown, fresh);
+  QVERIFY2(apart < 30, qPrintable(QString("%1 pixels: ").arg(apart) + keep(shown, "generated-display") + " against " +
+                                  keep(fresh, "generated-fresh")));
   s.nodesWide(8);
   const QImage image = s.picture();
   int checked = 0;
