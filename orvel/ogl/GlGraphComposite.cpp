@@ -116,6 +116,11 @@ bool visibleSlab(const Camera& camera, float zlo, float zhi, double rect[4], dou
   return pixels > 0 && std::isfinite(pixels);
 }
 
+// Whether the box lies in the rectangle (min x, max x, min y, max y): all of it is drawn.
+bool inside(const BoundingBox& box, const double rect[4]) {
+  return box[0][0] >= rect[0] && box[1][0] <= rect[1] && box[0][1] >= rect[2] && box[1][1] <= rect[3];
+}
+
 // Draws the runs of records as one call where the GL has it.
 void drawRuns(GLenum mode, const std::vector<int>& first, const std::vector<int>& count) {
   using MultiDraw = void(QOPENGLF_APIENTRY*)(GLenum, const GLint*, const GLsizei*, GLsizei);
@@ -235,6 +240,7 @@ bool GlGraphComposite::visibleEdgeRuns(const Camera& camera, float lineWidth) {
   const double margin = (lineWidth / 2 + 2) / pixels;
   const float x0 = float(rect[0] - margin), x1 = float(rect[1] + margin), y0 = float(rect[2] - margin),
               y1 = float(rect[3] + margin);
+  if (inside(box, rect)) return false;
   runFirst.clear();
   runCount.clear();
   std::size_t drawn = 0;
@@ -261,6 +267,7 @@ bool GlGraphComposite::visibleNodeRuns(const Camera& camera) {
   const float worldPerSize = parameters.getNodePixelsPerUnit() > 0 ? float(parameters.getNodePixelsPerUnit() / camera.pixelsPerUnit()) : 1.f;
   const float unit = float(1.0 / pixels);
   const float x0 = float(rect[0]), x1 = float(rect[1]), y0 = float(rect[2]), y1 = float(rect[3]);
+  if (inside(box, rect)) return false;
   runFirst.clear();
   runCount.clear();
   std::size_t drawn = 0;
