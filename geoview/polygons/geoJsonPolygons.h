@@ -29,9 +29,10 @@
 // latitudes beyond +-90.
 //
 // Limits, each refused with a sentence of its own: a file larger than maxGeoJsonBytes (the
-// reader holds the text, a parse index of about four bytes per byte of text and the polygons:
-// roughly six times the file's size), JSON nested deeper than maxGeoJsonDepth levels (a
-// FeatureCollection's positions lie at depth 8), or memory that cannot be had for the parse.
+// reader holds a copy of the text, its parse tree and index, and the polygons: the tree and
+// index reserve about fourteen bytes per byte of text and fill as much as the text needs), JSON
+// nested deeper than maxGeoJsonDepth levels (a FeatureCollection's positions lie at depth 8), or
+// memory that cannot be had for the parse.
 
 #include <QString>
 #include <cstddef>
@@ -74,5 +75,12 @@ GeoJsonPolygons parseGeoJsonText(const char* text, std::size_t size, const QStri
 // The same for a file or a Qt resource path; a file that cannot be opened gives the sentence of
 // polygonFileProblem().
 GeoJsonPolygons readGeoJsonPolygons(const QString& path, const std::string& nameProperty = std::string());
+
+namespace detail {
+// The same reading done step by step over the text, as the reader does to place a fault; for
+// tests that compare it with the reading of a good file.
+GeoJsonPolygons parseGeoJsonTextStepwise(const char* text, std::size_t size, const QString& fileName,
+                                         const std::string& nameProperty = std::string());
+}  // namespace detail
 
 }  // namespace orv

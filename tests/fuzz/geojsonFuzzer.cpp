@@ -13,6 +13,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString name = QStringLiteral("fuzz.geojson");
   const orv::GeoJsonPolygons r = orv::parseGeoJsonText(reinterpret_cast<const char*>(data), size, name);
   if (fuzzVerbose()) std::fprintf(stderr, "%zu regions, %zu skipped: %s\n", r.regions.size(), r.skipped, qPrintable(r.error));
+  // The reading from the checked tree and the step-by-step one that places faults agree.
+  const orv::GeoJsonPolygons s = orv::detail::parseGeoJsonTextStepwise(reinterpret_cast<const char*>(data), size, name);
+  FUZZ_CHECK(s.error == r.error, "the two readings differ: \"%s\" and \"%s\"", qPrintable(r.error), qPrintable(s.error));
+  FUZZ_CHECK(s.features == r.features && s.skipped == r.skipped && s.regions.size() == r.regions.size(),
+             "the two readings count differently");
+  for (std::size_t i = 0; i < r.regions.size(); ++i)
+    FUZZ_CHECK(s.regions[i].name == r.regions[i].name && s.regions[i].properties == r.regions[i].properties &&
+                   s.regions[i].holes == r.regions[i].holes && s.regions[i].contours == r.regions[i].contours,
+               "the two readings differ on region %zu", i);
   if (!r.ok()) {
     FUZZ_CHECK(r.regions.empty(), "regions with a message: %s", qPrintable(r.error));
     FUZZ_CHECK(r.error.startsWith(name), "the message does not name the file: %s", qPrintable(r.error));

@@ -22,6 +22,30 @@ GeoJsonPolygons parse(const QByteArray& text, const std::string& nameProperty = 
   return parseGeoJsonText(text.constData(), std::size_t(text.size()), QStringLiteral("test.geojson"), nameProperty);
 }
 
+// The reader takes a good text from the checked tree and reads a bad one again step by step to
+// place its fault: both readings must take the same text the same way. Empty when they agree,
+// else what differs first.
+QString readingsDiffer(const QByteArray& text, const std::string& nameProperty = std::string()) {
+  const GeoJsonPolygons a = parse(text, nameProperty);
+  const GeoJsonPolygons b =
+      detail::parseGeoJsonTextStepwise(text.constData(), std::size_t(text.size()), QStringLiteral("test.geojson"), nameProperty);
+  if (a.error != b.error) return "errors: " + a.error + " / " + b.error;
+  if (a.features != b.features || a.skipped != b.skipped) return QStringLiteral("feature counts");
+  if (a.regions.size() != b.regions.size()) return QStringLiteral("region counts");
+  for (std::size_t i = 0; i < a.regions.size(); ++i) {
+    const GeoJsonRegion &x = a.regions[i], &y = b.regions[i];
+    const QString which = QStringLiteral("region %1 (%2): ").arg(i).arg(QString::fromStdString(y.name));
+    if (x.name != y.name) return which + "name " + QString::fromStdString(x.name);
+    if (x.holes != y.holes) return which + "holes";
+    if (x.properties != y.properties) return which + "properties";
+    if (x.contours.size() != y.contours.size()) return which + "rings";
+    for (std::size_t k = 0; k < x.contours.size(); ++k)
+      if (!std::equal(x.contours[k].begin(), x.contours[k].end(), y.contours[k].begin(), y.contours[k].end()))
+        return which + QStringLiteral("ring %1").arg(k);
+  }
+  return QString();
+}
+
 const char* const square = "[[0,0],[10,0],[10,10],[0,10],[0,0]]";
 const char* const squareHole = "[[2,2],[2,4],[4,4],[4,2],[2,2]]";
 
@@ -115,6 +139,18 @@ void GeoJsonPolygonsTest::readsShapes_data() {
       << "a: 5" << 6 << 5;
   QTest::newRow("altitude dropped") << polygon("[[0,0,5],[10,0,5],[10,10,5],[0,0,5]]") << "feature 1: 4" << 1 << 0;
   QTest::newRow("empty collection") << collection({}) << "" << 0 << 0;
+  // Members are found by their names as written and, when a name repeats, as the reading that
+  // places faults finds them.
+  QTest::newRow("a member name with an escape is another name")
+      << QByteArray("{\"type\":\"Feature\",\"propert\\u0069es\":{\"name\":\"a\"},\"geometry\":") + polygon(square) + "}"
+      << "feature 1: 5" << 1 << 0;
+  QTest::newRow("an escaped name repeating one inside the geometry")
+      << feature("{\"name\":\"a\"}", "{\"type\":\"Polygon\",\"coordin\\u0061tes\":[" + QByteArray(square) + "],\"coordinates\":[]}")
+      << "" << 1 << 1;
+  QTest::newRow("repeated properties: the one after the type")
+      << QByteArray("{\"properties\":{\"name\":\"a\"},\"type\":\"Feature\",\"geometry\":") + polygon(square) +
+             ",\"properties\":{\"name\":\"b\"}}"
+      << "b: 5" << 1 << 0;
 }
 
 void GeoJsonPolygonsTest::readsShapes() {
@@ -124,6 +160,8 @@ void GeoJsonPolygonsTest::readsShapes() {
   QFETCH(int, skipped);
   const GeoJsonPolygons read = parse(text);
   QVERIFY2(read.ok(), qPrintable(read.error));
+  const QString differ = readingsDiffer(text);
+  QVERIFY2(differ.isEmpty(), qPrintable(differ));
   QCOMPARE(describe(read), regions);
   QCOMPARE(int(read.features), features);
   QCOMPARE(int(read.skipped), skipped);
@@ -156,14 +194,24 @@ void GeoJsonPolygonsTest::namesRegions() {
   QFETCH(QString, name);
   const GeoJsonPolygons read = parse(text, chosen.toStdString());
   QVERIFY2(read.ok(), qPrintable(read.error));
+  const QString differ = readingsDiffer(text, chosen.toStdString());
+  QVERIFY2(differ.isEmpty(), qPrintable(differ));
   QVERIFY(!read.regions.empty());
   QCOMPARE(QString::fromStdString(read.regions.back().name), name);
 }
 
 void GeoJsonPolygonsTest::keepsProperties() {
-  const GeoJsonPolygons read =
-      parse(feature("{\"name\":\"caf\\u00e9\",\"pop\":1.5e3,\"ok\":true,\"none\":null,\"tags\":{\"a\":[1, 2]}}", polygon(square)));
+  // Values as written, spaces inside them kept, keys unescaped; the id as written too.
+  const QByteArray text = feature("{\"name\":\"caf\\u00e9\",\"pop\":1.5e3,\"ok\":true,\"none\":null,\"tags\":{\"a\":[1, 2]}}",
+                                  polygon(square), ",\"id\": 1.50 ");
+  const GeoJsonPolygons read = parse(text);
   QVERIFY2(read.ok(), qPrintable(read.error));
+  QVERIFY2(readingsDiffer(text).isEmpty(), qPrintable(readingsDiffer(text)));
+  QCOMPARE(QString::fromStdString(parse(text, "x").regions.at(0).name), QString::fromUtf8("café"));
+  const GeoJsonPolygons byId = parse(feature("{\"k\\\"ey\":{ \"b\" : [ ] } }", polygon(square), ",\"id\": 1.50 "));
+  QVERIFY2(byId.ok(), qPrintable(byId.error));
+  QCOMPARE(byId.regions.at(0).name, std::string("1.50"));
+  QCOMPARE(byId.regions.at(0).properties, std::vector<FeatureProperty>({{"k\"ey", "{ \"b\" : [ ] }"}}));
   QStringList got;
   for (const FeatureProperty& p : read.regions.at(0).properties)
     got << QString::fromStdString(p.first) + "=" + QString::fromStdString(p.second);
@@ -174,41 +222,48 @@ void GeoJsonPolygonsTest::refusesBadInput_data() {
   QTest::addColumn<QByteArray>("text");
   QTest::addColumn<QString>("error");
   QTest::newRow("empty file") << QByteArray() << "test.geojson: the file holds no JSON value.";
-  QTest::newRow("not JSON") << QByteArray("hello world") << "test.geojson";
-  QTest::newRow("truncated") << QByteArray("{\"type\":\"Feature\",\n\"geometry\":{\"type\":") << "an array or object is not closed, so the text is not JSON";
-  QTest::newRow("text after the value") << polygon(square) + "\n  x" << "test.geojson, line 2, column 3: more text follows";
-  QTest::newRow("an array, not an object") << QByteArray("[1,2]") << "line 1, column 1: the JSON value is not an object";
-  QTest::newRow("no type") << QByteArray(" {\"features\":[]}") << "line 1, column 2: the JSON object has no \"type\" member";
-  QTest::newRow("unknown type") << QByteArray("{\"type\":\"Circle\"}") << "\"Circle\" is not a GeoJSON geometry type";
+  QTest::newRow("not JSON") << QByteArray("hello world") << "test.geojson: the text is not JSON: a bracket, brace, comma, colon or value is missing or out of place.";
+  QTest::newRow("truncated") << QByteArray("{\"type\":\"Feature\",\n\"geometry\":{\"type\":") << "test.geojson: an array or object is not closed, so the text is not JSON.";
+  QTest::newRow("text after the value") << polygon(square) + "\n  x" << "test.geojson, line 2, column 3: more text follows the JSON value, so the text is not JSON.";
+  QTest::newRow("an array, not an object") << QByteArray("[1,2]") << "test.geojson, line 1, column 1: the JSON value is not an object, so it is not GeoJSON.";
+  QTest::newRow("no type") << QByteArray(" {\"features\":[]}") << "test.geojson, line 1, column 2: the JSON object has no \"type\" member, so it is not GeoJSON.";
+  QTest::newRow("unknown type") << QByteArray("{\"type\":\"Circle\"}") << "test.geojson, line 1, column 1: \"Circle\" is not a GeoJSON geometry type.";
   QTest::newRow("features not an array") << QByteArray("{\"type\":\"FeatureCollection\",\"features\":{}}")
-                                         << "line 1, column 40: the \"features\" of the FeatureCollection are not an array";
-  QTest::newRow("element not a feature") << collection({polygon(square)}) << "column 41: an element of \"features\" is not a Feature";
+                                         << "test.geojson, line 1, column 40: the \"features\" of the FeatureCollection are not an array.";
+  QTest::newRow("element not a feature") << collection({polygon(square)}) << "test.geojson, line 1, column 41: an element of \"features\" is not a Feature.";
   QTest::newRow("feature without geometry") << QByteArray("{\"type\":\"Feature\",\"properties\":{}}")
-                                            << "a Feature has no \"geometry\" member";
-  QTest::newRow("properties a string") << feature("\"x\"", polygon(square)) << "\"properties\" is neither an object nor null";
-  QTest::newRow("polygon without coordinates") << QByteArray("{\"type\":\"Polygon\"}") << "has no \"coordinates\" member";
+                                            << "test.geojson, line 1, column 1: a Feature has no \"geometry\" member.";
+  QTest::newRow("properties a string") << feature("\"x\"", polygon(square)) << "test.geojson, line 1, column 32: a Feature's \"properties\" is neither an object nor null.";
+  QTest::newRow("polygon without coordinates") << QByteArray("{\"type\":\"Polygon\"}") << "test.geojson, line 1, column 1: a \"Polygon\" has no \"coordinates\" member.";
   QTest::newRow("coordinate a string") << polygon("[[0,0],[10,0],\n[\"10\",10],[0,0]]")
-                                       << "line 2, column 2: a coordinate is not a number.";
-  QTest::newRow("coordinate null") << polygon("[[0,0],[10,0],[10,null],[0,0]]") << "a coordinate is not a number.";
-  QTest::newRow("position a number") << polygon("[[0,0],[10,0],7,[0,0]]") << "a position is not an array of numbers";
-  QTest::newRow("position of one number") << polygon("[[0,0],[10,0],[7],[0,0]]") << "a position has fewer than two numbers";
+                                       << "test.geojson, line 2, column 2: a coordinate is not a number.";
+  QTest::newRow("coordinate null") << polygon("[[0,0],[10,0],[10,null],[0,0]]") << "test.geojson, line 1, column 52: a coordinate is not a number.";
+  QTest::newRow("position a number") << polygon("[[0,0],[10,0],7,[0,0]]") << "test.geojson, line 1, column 48: a position is not an array of numbers.";
+  QTest::newRow("position of one number") << polygon("[[0,0],[10,0],[7],[0,0]]") << "test.geojson, line 1, column 48: a position has fewer than two numbers.";
   QTest::newRow("ring of three positions") << polygon("[[0,0],[10,0],[0,0]]")
-                                           << "line 1, column 34: a ring has 3 positions, fewer than the four";
-  QTest::newRow("ring not closed") << polygon("[[0,0],[10,0],[10,10],[0,10]]") << "a ring is not closed";
+                                           << "test.geojson, line 1, column 34: a ring has 3 positions, fewer than the four of the smallest closed ring.";
+  QTest::newRow("ring not closed") << polygon("[[0,0],[10,0],[10,10],[0,10]]") << "test.geojson, line 1, column 34: a ring is not closed: its last position differs from its first.";
   QTest::newRow("latitude beyond 90") << polygon("[[0,0],[10,0],[10,90.5],[0,0]]")
-                                      << "line 1, column 48: the latitude 90.5 lies beyond 90 degrees north or south.";
-  QTest::newRow("latitude beyond -90") << polygon("[[0,0],[10,-91],[10,10],[0,0]]") << "the latitude -91 lies beyond";
-  QTest::newRow("malformed number") << polygon("[[0,0],[10,0],[10,1.2.3],[0,0]]") << "test.geojson";
+                                      << "test.geojson, line 1, column 48: the latitude 90.5 lies beyond 90 degrees north or south.";
+  QTest::newRow("latitude beyond -90") << polygon("[[0,0],[10,-91],[10,10],[0,0]]") << "test.geojson, line 1, column 41: the latitude -91 lies beyond 90 degrees north or south.";
+  QTest::newRow("malformed number") << polygon("[[0,0],[10,0],[10,1.2.3],[0,0]]") << "test.geojson: a number is malformed or too large, so the text is not JSON.";
   // Found by fuzzing: the feature is read by looking its members up, which a broken object among
   // the properties must not reach.
   QTest::newRow("broken object among the properties")
-      << QByteArray("{\"type\":\"Feature\",\"properties\":{\"\":{1}}") << "the text is not JSON";
+      << QByteArray("{\"type\":\"Feature\",\"properties\":{\"\":{1}}") << "test.geojson: an array or object is not closed, so the text is not JSON.";
   QTest::newRow("broken object after the geometry")
       << QByteArray("{\"type\":\"Feature\",\"geometry\":") + polygon(square) + ",\"properties\":{\"a\":{1}}}"
-      << "the text is not JSON";
+      << "test.geojson: the text is not JSON: a bracket, brace, comma, colon or value is missing or out of place.";
+  // A member name is compared as written: an escape makes it another name.
+  QTest::newRow("escaped coordinates name")
+      << feature("{}", "{\"type\":\"Polygon\",\"coordin\\u0061tes\":[" + QByteArray(square) + "]}")
+      << "test.geojson, line 1, column 46: a \"Polygon\" has no \"coordinates\" member.";
+  QTest::newRow("escaped type name")
+      << QByteArray("{\"t\\u0079pe\":\"Polygon\",\"coordinates\":[") + square + "]}"
+      << "test.geojson, line 1, column 1: the JSON object has no \"type\" member, so it is not GeoJSON.";
   QTest::newRow("bad ring after good features")
       << collection({feature("{\"name\":\"a\"}", polygon(square)), feature("{\"name\":\"b\"}", polygon("[[0,0],[1,1]]"))})
-      << "a ring has 2 positions";
+      << "test.geojson, line 1, column 256: a ring has 2 positions, fewer than the four of the smallest closed ring.";
 }
 
 void GeoJsonPolygonsTest::refusesBadInput() {
@@ -216,9 +271,7 @@ void GeoJsonPolygonsTest::refusesBadInput() {
   QFETCH(QString, error);
   const GeoJsonPolygons read = parse(text);
   QVERIFY2(!read.ok(), "the text was taken");
-  QVERIFY2(read.error.contains(error), qPrintable(read.error));
-  QVERIFY2(read.error.startsWith("test.geojson"), qPrintable(read.error));
-  QVERIFY2(read.error.endsWith('.'), qPrintable(read.error));
+  QCOMPARE(read.error, error);
   // Nothing half-read.
   QVERIFY(read.regions.empty());
 }
@@ -262,6 +315,8 @@ void GeoJsonPolygonsTest::numbersRepeatedNames() {
 void GeoJsonPolygonsTest::worldCountries() {
   const GeoJsonPolygons read = readGeoJsonPolygons(QString::fromLatin1(worldCountriesResource));
   QVERIFY2(read.ok(), qPrintable(read.error));
+  const QString differ = readingsDiffer(polytest::readAll(QString::fromLatin1(worldCountriesResource)));
+  QVERIFY2(differ.isEmpty(), qPrintable(differ));
   QCOMPARE(int(read.regions.size()), 241);
   QCOMPARE(int(read.skipped), 0);
   bool france = false;
@@ -330,6 +385,7 @@ void GeoJsonPolygonsTest::boundaryWithHoles() {
   QVERIFY(polytest::writeAll(path, polyAsGeoJson(regions[0])));
   const GeoJsonPolygons read = readGeoJsonPolygons(path);
   QVERIFY2(read.ok(), qPrintable(read.error));
+  QVERIFY2(readingsDiffer(polyAsGeoJson(regions[0])).isEmpty(), qPrintable(readingsDiffer(polyAsGeoJson(regions[0]))));
   QCOMPARE(int(read.regions.size()), 1);
   const GeoJsonRegion& r = read.regions[0];
   QCOMPARE(r.contours.size(), regions[0].contours.size());
