@@ -224,9 +224,10 @@ class TreeReader {
   bool feature(dom::object o);
   bool typeOf(dom::object o, const char* what, std::string_view& type);
   // The members of the object at the cursor walked: the text of each of the named ones, the
-  // others skipped; false (keys left to the step-by-step reading) when a named one repeats.
+  // others skipped; false (keys left to the step-by-step reading) when a name has an escape or
+  // a named one repeats.
   template <std::size_t N>
-  bool members(const std::array<const char*, N>& names, std::array<std::string_view, N>& texts, const char* shallow);
+  bool members(const std::array<const char*, N>& names, std::array<std::string_view, N>& texts);
   bool usualKeys(dom::object o, std::initializer_list<const char*> names);
 
   Source source;
@@ -235,7 +236,7 @@ class TreeReader {
 };
 
 template <std::size_t N>
-bool TreeReader::members(const std::array<const char*, N>& names, std::array<std::string_view, N>& texts, const char* shallow) {
+bool TreeReader::members(const std::array<const char*, N>& names, std::array<std::string_view, N>& texts) {
   std::array<bool, N> seen{};
   source.enter();
   std::string_view key;
@@ -245,7 +246,8 @@ bool TreeReader::members(const std::array<const char*, N>& names, std::array<std
     if (k < N) {
       if (seen[k]) source.unusualKeys = true;
       seen[k] = true;
-      texts[k] = shallow && key == shallow ? std::string_view(source.value(true).data(), 0) : source.value(key != "properties");
+      // Names inside the properties are not looked up: only the others are checked.
+      texts[k] = source.value(key != "properties");
     } else {
       source.value(true);
     }
@@ -385,7 +387,7 @@ bool TreeReader::feature(dom::object o) {
   ++out.features;
   static const std::array<const char*, 4> names = {"type", "properties", "id", "geometry"};
   std::array<std::string_view, 4> texts;
-  if (!members(names, texts, "geometry")) return false;
+  if (!members(names, texts)) return false;
   GeoJsonRegion region;
   dom::element v;
   if (!o["properties"].get(v) && !properties(v, texts[1], region.properties)) return false;
@@ -410,7 +412,7 @@ bool TreeReader::run(dom::element value) {
   if (type == "FeatureCollection") {
     // The root's members walked up to "features", whose elements are walked one by one.
     source.enter();
-    std::string_view key, featuresText;
+    std::string_view key;
     bool types = false, lists = false;
     while (source.member(key)) {
       if (key == "type") {
@@ -448,7 +450,7 @@ bool TreeReader::run(dom::element value) {
   if (type == "Feature") return feature(root);
   static const std::array<const char*, 2> names = {"type", "coordinates"};
   std::array<std::string_view, 2> texts;
-  if (!members(names, texts, "coordinates")) return false;
+  if (!members(names, texts)) return false;
   ++out.features;
   GeoJsonRegion region;
   bool skipped = false;
