@@ -315,7 +315,9 @@ void GeoJsonPolygonsTest::numbersRepeatedNames() {
 void GeoJsonPolygonsTest::worldCountries() {
   const GeoJsonPolygons read = readGeoJsonPolygons(QString::fromLatin1(worldCountriesResource));
   QVERIFY2(read.ok(), qPrintable(read.error));
-  const QString differ = readingsDiffer(polytest::readAll(QString::fromLatin1(worldCountriesResource)));
+  const QByteArray text = polytest::readAll(QString::fromLatin1(worldCountriesResource));
+  QVERIFY(!text.isEmpty());
+  const QString differ = readingsDiffer(text);
   QVERIFY2(differ.isEmpty(), qPrintable(differ));
   QCOMPARE(int(read.regions.size()), 241);
   QCOMPARE(int(read.skipped), 0);
