@@ -68,54 +68,6 @@ void nodeAttributes(QOpenGLFunctions* f, const char* base, int stride, int count
   for (int i = 0; i < count; ++i) f->glEnableVertexAttribArray(GLuint(i));
 }
 
-// What a camera looking straight along the z axis (flat or in perspective) shows of the slab of
-// space between zlo and zhi: the x, y rectangle (min x, max x, min y, max y) holding its sections
-// and the fewest pixels per unit across them (the farthest section's). False for any other
-// camera, or when the slab reaches the eye.
-bool visibleSlab(const Camera& camera, float zlo, float zhi, double rect[4], double& pixels) {
-  const Coord d = camera.getEyes() - camera.getCenter();
-  if (!(std::fabs(d[0]) + std::fabs(d[1]) <= 1e-6 * std::fabs(d[2]))) return false;
-  const double eyeZ = camera.getEyes()[2];
-  const bool perspective = camera.is3D();
-  if (perspective && !(d[2] > 0 ? eyeZ > zhi : eyeZ < zlo)) return false;
-  bool ok = true;
-  const Mat4 inverse = camera.transformMatrix().inverted(&ok);
-  if (!ok) return false;
-  // Where the line of sight through the normalised device point (xn, yn) crosses the plane z.
-  auto cross = [&](double xn, double yn, double z, double& x, double& y) {
-    double a[4], b[4];
-    inverse.transform(xn, yn, -1.0, a);
-    inverse.transform(xn, yn, 1.0, b);
-    if (a[3] == 0 || b[3] == 0) return false;
-    const double az = a[2] / a[3], bz = b[2] / b[3];
-    if (az == bz) return false;
-    const double t = (z - az) / (bz - az);
-    if (perspective && !(t >= 0)) return false;
-    x = a[0] / a[3] + t * (b[0] / b[3] - a[0] / a[3]);
-    y = a[1] / a[3] + t * (b[1] / b[3] - a[1] / a[3]);
-    return std::isfinite(x) && std::isfinite(y);
-  };
-  rect[0] = rect[2] = std::numeric_limits<double>::max();
-  rect[1] = rect[3] = -std::numeric_limits<double>::max();
-  pixels = std::numeric_limits<double>::max();
-  const double height = std::max(1, camera.getViewport()[3]);
-  for (const double z : {double(zlo), double(zhi)}) {
-    double corner[4][2];
-    for (int k = 0; k < 4; ++k) {
-      if (!cross(k & 1 ? 1.0 : -1.0, k & 2 ? 1.0 : -1.0, z, corner[k][0], corner[k][1])) return false;
-      rect[0] = std::min(rect[0], corner[k][0]);
-      rect[1] = std::max(rect[1], corner[k][0]);
-      rect[2] = std::min(rect[2], corner[k][1]);
-      rect[3] = std::max(rect[3], corner[k][1]);
-    }
-    // The screen's height at this section, in plane units.
-    const double span = std::hypot(corner[2][0] - corner[0][0], corner[2][1] - corner[0][1]);
-    if (!(span > 0)) return false;
-    pixels = std::min(pixels, height / span);
-  }
-  return pixels > 0 && std::isfinite(pixels);
-}
-
 // Whether the box lies in the rectangle (min x, max x, min y, max y): all of it is drawn.
 bool inside(const BoundingBox& box, const double rect[4]) {
   return box[0][0] >= rect[0] && box[1][0] <= rect[1] && box[0][1] >= rect[2] && box[1][1] <= rect[3];
@@ -233,7 +185,7 @@ bool GlGraphComposite::visibleEdgeRuns(const Camera& camera, float lineWidth) {
   GlVertexArrayManager* m = inputData.getGlVertexArrayManager();
   const BoundingBox box = m->getBoundingBox();
   double rect[4], pixels;
-  if (!box.isValid() || !visibleSlab(camera, box[0][2], box[1][2], rect, pixels)) return false;
+  if (!box.isValid() || !detail::visibleSlab(camera, box[0][2], box[1][2], rect, pixels)) return false;
   const auto& extent = m->edgeBlockExtents();
   const std::size_t total = m->edgeVertices().size();
   // A line reaches half its width past its vertices, and smoothing a pixel more.
@@ -260,7 +212,7 @@ bool GlGraphComposite::visibleNodeRuns(const Camera& camera) {
   GlVertexArrayManager* m = inputData.getGlVertexArrayManager();
   const BoundingBox box = m->getBoundingBox();
   double rect[4], pixels;
-  if (!box.isValid() || !visibleSlab(camera, box[0][2], box[1][2], rect, pixels)) return false;
+  if (!box.isValid() || !detail::visibleSlab(camera, box[0][2], box[1][2], rect, pixels)) return false;
   const auto& nodes = m->nodeVertices();
   // A glyph spans its size in world units, or its size times the parameter's pixels, and at
   // least a pixel; two pixels more for its smoothed edge.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "orvel/core/Graph.h"
 #include "orvel/ogl/Camera.h"
@@ -54,6 +55,51 @@ void LooseGrid::build(int width, int height, const std::vector<Box>& boxes) {
     if (where[i] != none) items[fill[where[i]]++] = std::uint32_t(i);
 }
 
+
+bool visibleSlab(const Camera& camera, float zlo, float zhi, double rect[4], double& pixels) {
+  const Coord d = camera.getEyes() - camera.getCenter();
+  if (!(std::fabs(d[0]) + std::fabs(d[1]) <= 1e-6 * std::fabs(d[2]))) return false;
+  const double eyeZ = camera.getEyes()[2];
+  const bool perspective = camera.is3D();
+  if (perspective && !(d[2] > 0 ? eyeZ > zhi : eyeZ < zlo)) return false;
+  bool ok = true;
+  const Mat4 inverse = camera.transformMatrix().inverted(&ok);
+  if (!ok) return false;
+  // Where the line of sight through the normalised device point (xn, yn) crosses the plane z.
+  auto cross = [&](double xn, double yn, double z, double& x, double& y) {
+    double a[4], b[4];
+    inverse.transform(xn, yn, -1.0, a);
+    inverse.transform(xn, yn, 1.0, b);
+    if (a[3] == 0 || b[3] == 0) return false;
+    const double az = a[2] / a[3], bz = b[2] / b[3];
+    if (az == bz) return false;
+    const double t = (z - az) / (bz - az);
+    if (perspective && !(t >= 0)) return false;
+    x = a[0] / a[3] + t * (b[0] / b[3] - a[0] / a[3]);
+    y = a[1] / a[3] + t * (b[1] / b[3] - a[1] / a[3]);
+    return std::isfinite(x) && std::isfinite(y);
+  };
+  rect[0] = rect[2] = std::numeric_limits<double>::max();
+  rect[1] = rect[3] = -std::numeric_limits<double>::max();
+  pixels = std::numeric_limits<double>::max();
+  const double height = std::max(1, camera.getViewport()[3]);
+  for (const double z : {double(zlo), double(zhi)}) {
+    double corner[4][2];
+    for (int k = 0; k < 4; ++k) {
+      if (!cross(k & 1 ? 1.0 : -1.0, k & 2 ? 1.0 : -1.0, z, corner[k][0], corner[k][1])) return false;
+      rect[0] = std::min(rect[0], corner[k][0]);
+      rect[1] = std::max(rect[1], corner[k][0]);
+      rect[2] = std::min(rect[2], corner[k][1]);
+      rect[3] = std::max(rect[3], corner[k][1]);
+    }
+    // The screen's height at this section, in plane units.
+    const double span = std::hypot(corner[2][0] - corner[0][0], corner[2][1] - corner[0][1]);
+    if (!(span > 0)) return false;
+    pixels = std::min(pixels, height / span);
+  }
+  return pixels > 0 && std::isfinite(pixels);
+}
+
 }  // namespace detail
 
 void GlGraphPicker::rebuild(const Camera& cam) {
@@ -101,9 +147,22 @@ void GlGraphPicker::rebuild(const Camera& cam) {
   boxes.clear();
   const auto& first = manager->edgeFirstVertex();
   const auto& count = manager->edgeVertexCount();
+  // Under a camera looking straight down, the segments of the blocks of vertices off a copy's
+  // screen are not even projected.
+  const auto& blocks = manager->edgeBlockExtents();
+  const BoundingBox box = manager->getBoundingBox();
+  double rect[4], pixels = 0;
+  const bool cull = box.isValid() && detail::visibleSlab(cam, box[0][2], box[1][2], rect, pixels);
+  const double pad = cull ? (margin + 2) / pixels : 0.0;
   for (float dx : offsets) {
+    const float bx0 = cull ? float(rect[0] - pad - dx) : 0.f, bx1 = cull ? float(rect[1] + pad - dx) : 0.f;
+    const float by0 = cull ? float(rect[2] - pad) : 0.f, by1 = cull ? float(rect[3] + pad) : 0.f;
     for (std::uint32_t e = 0; e < first.size(); ++e)
       for (unsigned k = first[e]; k + 1 < first[e] + count[e]; k += 2) {
+        if (cull) {
+          const float* b = &blocks[4 * std::size_t(k / GlVertexArrayManager::extentBlock)];
+          if (b[1] < bx0 || b[0] > bx1 || b[3] < by0 || b[2] > by1) continue;
+        }
         const EdgeVertex &a = ev[k], &b = ev[k + 1];
         Segment s;
         float wa, wb;

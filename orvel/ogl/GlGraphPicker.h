@@ -66,6 +66,12 @@ void LooseGrid::query(float x, float y, float tolerance, F&& visit) const {
   for (std::uint32_t i : oversized) visit(i);
 }
 
+// What a camera looking straight along the z axis (flat or in perspective) shows of the slab of
+// space between zlo and zhi: the x, y rectangle (min x, max x, min y, max y) holding its sections
+// and the fewest pixels per unit across them (the farthest section's). False for any other
+// camera, or when the slab reaches the eye.
+bool visibleSlab(const Camera& camera, float zlo, float zhi, double rect[4], double& pixels);
+
 }  // namespace detail
 
 class GlGraphPicker {

@@ -14,6 +14,7 @@
 #include "orvel/core/SizeProperty.h"
 #include "orvel/ogl/GlGraphComposite.h"
 #include "orvel/ogl/GlMainWidget.h"
+#include "orvel/ogl/SelectedEntity.h"
 
 using orv::Color;
 using orv::Coord;
@@ -115,6 +116,8 @@ class GlCopyCullingTest : public QObject {
   void culledCopiesDrawTheSamePicture_data();
   void culledCopiesDrawTheSamePicture();
   void movedElementsAreDrawnWhereTheyNowAre();
+  void pickingFindsWhatEachCopyShows_data();
+  void pickingFindsWhatEachCopyShows();
 };
 
 void GlCopyCullingTest::culledCopiesDrawTheSamePicture_data() {
@@ -182,6 +185,46 @@ void GlCopyCullingTest::movedElementsAreDrawnWhereTheyNowAre() {
   w.in()->getElementLayout()->setEdgeValue(e, {Coord(150.f, 200.f, 0.f)});
   const QImage bent = w.picture(true);
   QCOMPARE(differingPixels(bent, w.picture(false)), 0);
+}
+
+void GlCopyCullingTest::pickingFindsWhatEachCopyShows_data() {
+  QTest::addColumn<QPoint>("at");  // widget pixel, y down
+  QTest::addColumn<int>("edge");   // index in the fixture's edges, -1 for none
+  QTest::addColumn<bool>("perspective");
+  // Edge 0 runs from x -50 to 400 at y 100: both its ends are off screen in every copy.
+  QTest::newRow("through the screen, ends off it") << QPoint(100, 140) << 0 << false;
+  QTest::newRow("through the screen, in perspective") << QPoint(100, 140) << 0 << true;
+  // Edge 1 runs from x 60 to 80 at y 30: on screen only through the copy at 200.
+  QTest::newRow("on the copy at 200") << QPoint(270, 210) << 1 << false;
+  QTest::newRow("on the copy at 200, in perspective") << QPoint(270, 210) << 1 << true;
+  QTest::newRow("where the copy at 0 has nothing") << QPoint(70, 60) << -1 << false;
+}
+
+void GlCopyCullingTest::pickingFindsWhatEachCopyShows() {
+  QFETCH(QPoint, at);
+  QFETCH(int, edge);
+  QFETCH(bool, perspective);
+  CopiedWorld w(false);
+  const Color c(0, 0, 0);
+  auto addLine = [&](float x0, float x1, float y) { return w.graph.addEdge(w.addNode(x0, y, 0.f, c), w.addNode(x1, y, 0.f, c)); };
+  // The short edge first, with lines far below the screen after it: alone in its block of
+  // vertices with them, it is not drawn along with anything on screen.
+  const orv::edge shortEdge = addLine(60.f, 80.f, 30.f);
+  for (int i = 0; i < 7; ++i) addLine(60.f, 80.f, -500.f);
+  const orv::edge longEdge = addLine(-50.f, 400.f, 100.f);
+  const std::vector<orv::edge> edges{longEdge, shortEdge};
+  w.in()->setWorldCopies({0.f, worldWidth});
+  orv::Camera* camera = w.widget.getScene()->getLayer("Main")->getCamera();
+  camera->set3D(perspective);
+  if (perspective) camera->setEyes(camera->getCenter() + Coord(0.f, 0.f, 500.f));
+  w.picture(true);
+  orv::SelectedEntity picked;
+  const bool found = w.widget.pickNodesEdges(at.x(), at.y(), picked, nullptr);
+  QCOMPARE(found, edge >= 0);
+  if (edge >= 0) {
+    QCOMPARE(picked.getEntityType(), orv::SelectedEntity::EDGE_SELECTED);
+    QCOMPARE(picked.getEdge(), edges[std::size_t(edge)]);
+  }
 }
 
 QTEST_MAIN(GlCopyCullingTest)
