@@ -22,5 +22,6 @@ out=docs/open-your-own-network.png
 scripts/with-display.sh build/bin/orvel --screenshot "$out" --size 960x640 data/samples/Geant2012.graphml
 echo "wrote $out"
 out=docs/edges-great-circles.png
-scripts/with-display.sh build/bin/orvel --screenshot "$out" --size 1280x640 data/samples/world-airports.graphml
+scripts/with-display.sh build/bin/orvel --screenshot "$out" --size 1280x640 --size-by degree --label-by city --no-legend \
+  data/samples/world-airports.graphml
 echo "wrote $out"
