@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/PlacedGraphPicture.h"
+#include "bench/common/benchFigures.h"
 #include "geoview/style/NodeStyler.h"
 #include "orvel/app/io/GraphMLImport.h"
 #include "orvel/core/ColorProperty.h"
@@ -40,19 +42,6 @@ namespace {
 
 const int width = 1280, height = 800, frames = 6, rounds = 5;
 const float pixelsPerUnit = 8;
-
-double timeFrames(const std::function<void()>& frame) {
-  frame();
-  QElapsedTimer t;
-  t.start();
-  for (int i = 0; i < frames; ++i) frame();
-  return t.nsecsElapsed() / 1e6 / frames;
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 // 100,000 places over the land-ish middle of the map, each joined to a near one; "weight" a
 // skewed number, "name" a text.
@@ -83,23 +72,14 @@ struct Frames {
 
 // The four frames of g, with the style's property colour (nodes) and number (size).
 Frames measure(orv::Graph& g, const std::string& colour, const std::string& number, const std::string& label) {
-  orv::GlMainWidget widget;
-  widget.resize(width, height);
-  orv::GlScene* scene = widget.getScene();
-  scene->setBackgroundColor(orv::Color(255, 255, 255));
-  orv::GlLayer* layer = scene->createLayer("Main");
-  layer->setCamera(new orv::Camera(scene, false));
-  auto* composite = new orv::GlGraphComposite(&g);
-  orv::GlGraphInputData* in = composite->getInputData();
-  auto* lat = g.getLocalProperty<orv::DoubleProperty>("latitude");
-  auto* lng = g.getLocalProperty<orv::DoubleProperty>("longitude");
-  for (orv::node n : g.nodes())
-    in->getElementLayout()->setNodeValue(n, orv::Coord(float(lng->getNodeValue(n)), float(lat->getNodeValue(n)), 0.f));
+  benchfig::PlacedGraphPicture picture(g, width, height);
+  orv::GlMainWidget& widget = picture.widget;
+  orv::GlGraphComposite* composite = picture.composite;
+  orv::GlGraphInputData* in = picture.input;
   if (auto* text = g.getLocalProperty<orv::StringProperty>(label)) in->setProperty("viewLabel", text);
   composite->renderingParameters().setNodePixelsPerUnit(pixelsPerUnit);
   composite->renderingParameters().setEdgeOpacity(0.35f);
-  layer->addGlEntity(composite, "Graph");
-  orv::GlSceneZoomAndPan(scene, composite->getBoundingBox(), "Main", 1).zoomAndPanAnimationStep(1);
+  picture.show();
 
   // Each style is written into its own properties once; a frame switches the drawing to them.
   orv::ColorProperty plainColours(&g), styledColours(&g);
@@ -126,7 +106,7 @@ Frames measure(orv::Graph& g, const std::string& colour, const std::string& numb
       in->setProperty("viewColor", rows[i].colours);
       in->setProperty("viewSize", rows[i].sizes);
       composite->renderingParameters().setViewNodeLabel(rows[i].labels);
-      times[i].push_back(timeFrames([&] { widget.createPicture(); }));
+      times[i].push_back(benchfig::timeFrames(frames, [&] { widget.createPicture(); }));
     }
   static bool told = false;
   if (!told) {
@@ -135,8 +115,8 @@ Frames measure(orv::Graph& g, const std::string& colour, const std::string& numb
     told = true;
   }
   // The drawing lets go of the properties before they go.
-  layer->deleteGlEntity(composite);
-  return {median(times[0]), median(times[1]), median(times[2]), median(times[3])};
+  picture.layer->deleteGlEntity(composite);
+  return {benchfig::median(times[0]), benchfig::median(times[1]), benchfig::median(times[2]), benchfig::median(times[3])};
 }
 
 void print(const char* graph, const orv::Graph& g, const Frames& f) {
@@ -188,7 +168,7 @@ int main(int argc, char** argv) {
     kept = placement.place(candidates, 1920, 1080, int(count)).size();
     placeMs.push_back(t.nsecsElapsed() / 1e6);
   }
-  const double place = median(placeMs);
+  const double place = benchfig::median(placeMs);
   std::printf("label placement: %zu candidates, %zu kept, %.2f ms a frame; %.2fx the 10 ms budget\n", candidates.size(),
               kept, place, place / 10);
 
@@ -204,6 +184,6 @@ int main(int argc, char** argv) {
     orv::NodeStyler::sizeBy(*big, "weight", 3, 24, pixelsPerUnit, sizes);
     sizeMs.push_back(t.nsecsElapsed() / 1e6);
   }
-  std::printf("styling %u nodes: colours by quantiles %.2f ms, sizes %.2f ms\n", count, median(colourMs), median(sizeMs));
+  std::printf("styling %u nodes: colours by quantiles %.2f ms, sizes %.2f ms\n", count, benchfig::median(colourMs), benchfig::median(sizeMs));
   return 0;
 }

@@ -8,42 +8,19 @@
 // the source tree or with the sample's path as argument.
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
+#include "bench/common/PlacedGraphPicture.h"
+#include "bench/common/benchFigures.h"
 #include "orvel/app/io/GraphMLImport.h"
 #include "orvel/core/ColorProperty.h"
-#include "orvel/core/DoubleProperty.h"
-#include "orvel/core/Graph.h"
-#include "orvel/core/LayoutProperty.h"
 #include "orvel/core/SizeProperty.h"
-#include "orvel/ogl/Camera.h"
-#include "orvel/ogl/GlGraphComposite.h"
-#include "orvel/ogl/GlLayer.h"
-#include "orvel/ogl/GlMainWidget.h"
-#include "orvel/ogl/GlSceneZoomAndPan.h"
 
 namespace {
 
 const int width = 1280, height = 800, frames = 8, rounds = 5;
-
-double timeFrames(const std::function<void()>& frame) {
-  frame();
-  QElapsedTimer t;
-  t.start();
-  for (int i = 0; i < frames; ++i) frame();
-  return t.nsecsElapsed() / 1e6 / frames;
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 }  // namespace
 
@@ -56,24 +33,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   orv::Graph& g = *read.graph;
-  orv::GlMainWidget widget;
-  widget.resize(width, height);
-  orv::GlScene* scene = widget.getScene();
-  scene->setBackgroundColor(orv::Color(255, 255, 255));
-  orv::GlLayer* layer = scene->createLayer("Main");
-  layer->setCamera(new orv::Camera(scene, false));
-  auto* composite = new orv::GlGraphComposite(&g);
-  orv::GlGraphInputData* in = composite->getInputData();
-  auto* lat = g.getLocalProperty<orv::DoubleProperty>("latitude");
-  auto* lng = g.getLocalProperty<orv::DoubleProperty>("longitude");
-  for (orv::node n : g.nodes())
-    in->getElementLayout()->setNodeValue(n, orv::Coord(float(lng->getNodeValue(n)), float(lat->getNodeValue(n)), 0.f));
-  in->getElementSize()->setAllNodeValue(orv::Size(0.5f, 0.5f, 0.5f));
-  in->getElementColor()->setAllEdgeValue(orv::Color(60, 90, 160));
+  benchfig::PlacedGraphPicture picture(g, width, height);
+  orv::GlMainWidget& widget = picture.widget;
+  orv::GlGraphComposite* composite = picture.composite;
+  picture.input->getElementSize()->setAllNodeValue(orv::Size(0.5f, 0.5f, 0.5f));
+  picture.input->getElementColor()->setAllEdgeValue(orv::Color(60, 90, 160));
   composite->renderingParameters().setViewNodeLabel(false);
   composite->renderingParameters().setNodePixelsPerUnit(8.f);
-  layer->addGlEntity(composite, "Graph");
-  orv::GlSceneZoomAndPan(scene, composite->getBoundingBox(), "Main", 1).zoomAndPanAnimationStep(1);
+  picture.show();
 
   struct Row {
     const char* name;
@@ -89,14 +56,14 @@ int main(int argc, char** argv) {
       composite->renderingParameters().setEdgeWidth(rows[i].width);
       composite->renderingParameters().setEdgeOpacity(rows[i].opacity);
       widget.setAntialiasing(rows[i].smooth);
-      times[i].push_back(timeFrames([&] { widget.createPicture(); }));
+      times[i].push_back(benchfig::timeFrames(frames, [&] { widget.createPicture(); }));
     }
   std::printf("renderer: %s, %d samples for antialiasing\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
               orv::GlMainWidget::antialiasingSamples());
   std::printf("airports: %u nodes, %u edges, %d x %d picture\n", g.numberOfNodes(), g.numberOfEdges(), width, height);
-  const double anchor = median(times[0]);
+  const double anchor = benchfig::median(times[0]);
   std::printf("%-30s %10s %8s\n", "edges", "frame ms", "ratio");
   for (std::size_t i = 0; i < rows.size(); ++i)
-    std::printf("%-30s %10.2f %7.2fx\n", rows[i].name, median(times[i]), median(times[i]) / anchor);
+    std::printf("%-30s %10.2f %7.2fx\n", rows[i].name, benchfig::median(times[i]), benchfig::median(times[i]) / anchor);
   return 0;
 }

@@ -13,41 +13,20 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
-#include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
+#include "bench/common/PlacedGraphPicture.h"
+#include "bench/common/benchFigures.h"
 #include "orvel/app/io/GraphMLImport.h"
 #include "orvel/core/ColorProperty.h"
-#include "orvel/core/DoubleProperty.h"
-#include "orvel/core/Graph.h"
-#include "orvel/core/LayoutProperty.h"
 #include "orvel/core/SizeProperty.h"
-#include "orvel/ogl/Camera.h"
-#include "orvel/ogl/GlGraphComposite.h"
-#include "orvel/ogl/GlLayer.h"
-#include "orvel/ogl/GlMainWidget.h"
-#include "orvel/ogl/GlSceneZoomAndPan.h"
 #include "orvel/ogl/SelectedEntity.h"
 
 namespace {
 
 const int width = 1280, height = 800, frames = 8, rounds = 5, picks = 2000;
-
-double timeFrames(const std::function<void()>& frame) {
-  frame();
-  QElapsedTimer t;
-  t.start();
-  for (int i = 0; i < frames; ++i) frame();
-  return t.nsecsElapsed() / 1e6 / frames;
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 }  // namespace
 
@@ -60,28 +39,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   orv::Graph& g = *read.graph;
-  orv::GlMainWidget widget;
-  widget.resize(width, height);
-  orv::GlScene* scene = widget.getScene();
-  scene->setBackgroundColor(orv::Color(255, 255, 255));
-  orv::GlLayer* layer = scene->createLayer("Main");
-  layer->setCamera(new orv::Camera(scene, false));
-  auto* composite = new orv::GlGraphComposite(&g);
-  orv::GlGraphInputData* in = composite->getInputData();
-  auto* lat = g.getLocalProperty<orv::DoubleProperty>("latitude");
-  auto* lng = g.getLocalProperty<orv::DoubleProperty>("longitude");
-  for (orv::node n : g.nodes())
-    in->getElementLayout()->setNodeValue(n, orv::Coord(float(lng->getNodeValue(n)), float(lat->getNodeValue(n)), 0.f));
+  benchfig::PlacedGraphPicture picture(g, width, height);
+  orv::GlMainWidget& widget = picture.widget;
+  orv::GlLayer* layer = picture.layer;
+  orv::GlGraphInputData* in = picture.input;
   in->getElementSize()->setAllNodeValue(orv::Size(0.5f, 0.5f, 0.5f));
   in->getElementColor()->setAllEdgeValue(orv::Color(60, 90, 160));
-  orv::GlGraphRenderingParameters& p = composite->renderingParameters();
+  orv::GlGraphRenderingParameters& p = picture.composite->renderingParameters();
   p.setViewNodeLabel(false);
   p.setNodePixelsPerUnit(8.f);
   p.setEdgeWidth(1.f);
   p.setEdgeOpacity(0.4f);
   widget.setAntialiasing(true);
-  layer->addGlEntity(composite, "Graph");
-  orv::GlSceneZoomAndPan(scene, composite->getBoundingBox(), "Main", 1).zoomAndPanAnimationStep(1);
+  picture.show();
 
   orv::node hub, leaf;
   for (orv::node n : g.nodes()) {
@@ -97,7 +67,7 @@ int main(int argc, char** argv) {
   for (int r = 0; r < rounds; ++r)
     for (std::size_t i = 0; i < rows.size(); ++i) {
       p.setHighlightedNode(rows[i].node);
-      times[i].push_back(timeFrames([&] { widget.createPicture(); }));
+      times[i].push_back(benchfig::timeFrames(frames, [&] { widget.createPicture(); }));
     }
   p.setHighlightedNode(UINT_MAX);
 
@@ -128,13 +98,13 @@ int main(int argc, char** argv) {
               orv::GlMainWidget::antialiasingSamples());
   std::printf("airports: %u nodes, %u edges, %d x %d picture; the hub has %u routes\n", g.numberOfNodes(), g.numberOfEdges(),
               width, height, g.deg(hub));
-  const double anchor = median(times[0]);
+  const double anchor = benchfig::median(times[0]);
   std::printf("%-34s %10s %8s\n", "frame", "ms", "ratio");
   for (std::size_t i = 0; i < rows.size(); ++i)
-    std::printf("%-34s %10.2f %7.2fx\n", rows[i].name, median(times[i]), median(times[i]) / anchor);
+    std::printf("%-34s %10.2f %7.2fx\n", rows[i].name, benchfig::median(times[i]), benchfig::median(times[i]) / anchor);
   std::printf("hover step: pick under the pointer, camera still   %8.1f us  (1/%.0f of the frame; %d of %d on a node)\n",
               stillPick, anchor * 1e3 / stillPick, hits, picks);
-  const double movedPick = median(moved);
+  const double movedPick = benchfig::median(moved);
   std::printf("hover step: first pick after the camera moved      %8.1f us  (1/%.0f of the frame)\n", movedPick,
               anchor * 1e3 / movedPick);
   return 0;
