@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include <memory>
 
 #include "geoview/LiveView.h"
 #include "geoview/geolocation/AddressSelectionDialog.h"
@@ -27,17 +28,17 @@ using namespace orv;
 
 namespace {
 
-// Calls f every 20 ms until it returns true (or the test ends).
-void whenever(std::function<bool()> f) {
-  auto* timer = new QTimer;
+// Calls f every 20 ms until it returns true or the returned timer goes: f captures the test's
+// locals, so the caller keeps the timer no longer than they live.
+[[nodiscard]] std::unique_ptr<QTimer> whenever(std::function<bool()> f) {
+  auto timer = std::make_unique<QTimer>();
   timer->setInterval(20);
-  QObject::connect(timer, &QTimer::timeout, [timer, f] {
-    if (f()) {
-      timer->stop();
-      timer->deleteLater();
-    }
+  QTimer* t = timer.get();
+  QObject::connect(t, &QTimer::timeout, [t, f] {
+    if (f()) t->stop();
   });
-  timer->start();
+  t->start();
+  return timer;
 }
 
 // Answers the next address dialogs: picks the row, ticks "Remember my choice" when asked, and
@@ -178,7 +179,7 @@ void GeocodingTest::severalResultsSkippedOrChosen() {
   ProgressWidgetGraphicsProxy* overlay = scene->getProgressProxy();
   overlay->setVisible(true);
   bool overlayHiddenDuringDialog = false;
-  whenever([&] {
+  const auto polling = whenever([&] {
     if (!scene->getAddressDialog()->isVisible()) return false;
     overlayHiddenDuringDialog = !overlay->isVisible();
     return true;
@@ -238,7 +239,7 @@ void GeocodingTest::refusalPausesInRedAndRetriesTheSameNode() {
   QString commentDuringPause;
   int progressDuringPause = -1;
   ProgressWidgetGraphicsProxy* overlay = scene->getProgressProxy();
-  whenever([&] {
+  const auto polling = whenever([&] {
     if (overlay->frameColor != QColor(Qt::red)) return false;
     frameDuringPause = overlay->frameColor;
     commentDuringPause = overlay->getProgressWidget()->commentLabel->text();
@@ -258,7 +259,7 @@ void GeocodingTest::cancelDuringThePauseEndsTheFirstPassOnly() {
   mapprovider::Settings::global().setRateLimitPerSecond(1);
   AddressGraph g({"Paris", "Berlin, Germany", "Rome, Italy"});
   ProgressWidgetGraphicsProxy* overlay = scene->getProgressProxy();
-  whenever([&] {
+  const auto polling = whenever([&] {
     if (overlay->frameColor != QColor(Qt::red)) return false;
     QTest::mouseClick(overlay->getProgressWidget()->cancelButton, Qt::LeftButton);
     return true;
@@ -310,7 +311,7 @@ void GeocodingTest::aCoordinatePropertyOfAnotherTypeIsNeverWritten() {
   text->setAllNodeValue("north");
   int warnings = 0;
   QString message;
-  whenever([&] {
+  const auto polling = whenever([&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return false;
     ++warnings;
