@@ -1,10 +1,12 @@
 #pragma once
-// The figures the drawing benchmarks print: the median of rounds, and the mean time of a frame.
+// The figures the benchmarks print: the median of rounds, the mean time of a frame, the best of runs.
 
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace benchfig {
@@ -23,6 +25,24 @@ inline double timeFrames(int frames, const std::function<void()>& frame) {
   t.start();
   for (int i = 0; i < frames; ++i) frame();
   return double(t.nsecsElapsed()) / 1e6 / frames;
+}
+
+// The shortest of `runs` runs of f, in milliseconds or in seconds.
+template <typename F>
+double bestMs(int runs, F&& f) {
+  using Clock = std::chrono::steady_clock;
+  double best = 1e300;
+  for (int i = 0; i < runs; ++i) {
+    const auto t = Clock::now();
+    f();
+    best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - t).count());
+  }
+  return best;
+}
+
+template <typename F>
+double bestSeconds(int runs, F&& f) {
+  return bestMs(runs, std::forward<F>(f)) / 1e3;
 }
 
 }  // namespace benchfig

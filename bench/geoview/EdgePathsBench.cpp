@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/common/benchFigures.h"
 #include "geoview/edges/EdgePaths.h"
 #include "geoview/edges/greatCircle.h"
 #include "geoview/mappage/GoogleMaps.h"
@@ -24,20 +25,6 @@
 #include "orvel/ogl/GlVertexArrayManager.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
-
-template <typename F>
-double bestMs(int runs, F&& f) {
-  double b = 1e300;
-  for (int i = 0; i < runs; ++i) {
-    const auto t = Clock::now();
-    f();
-    b = std::min(b, msSince(t));
-  }
-  return b;
-}
 
 void verdict(const char* what, double value, double target, const char* unit) {
   std::printf("  %-56s %10.3f %-3s target <= %.2f  %s\n", what, value, unit, target, value <= target ? "ok" : "MISSED");
@@ -75,7 +62,7 @@ int main(int argc, char** argv) {
     const double tolerance = orv::deviationForZoom(zoom);
     std::vector<std::vector<orv::Coord>> pieces;
     std::vector<orv::LatLng> ends(2);
-    const double ms = bestMs(5, [&] {
+    const double ms = benchfig::bestMs(5, [&] {
       points = 0;
       for (const auto& r : routes) {
         ends[0] = r.first;
@@ -89,7 +76,7 @@ int main(int argc, char** argv) {
     verdict(what, ms / 20.0, 1.0, "x");
   }
   {
-    const double ms = bestMs(5, [&] {
+    const double ms = benchfig::bestMs(5, [&] {
       for (const auto& r : routes) orv::greatCirclePath(r.first, r.second, orv::deviationForZoom(2));
     });
     std::printf("  %-56s %10.3f ms\n", "zoom 2 as places (greatCirclePath)", ms);
@@ -119,7 +106,7 @@ int main(int argc, char** argv) {
     repaint(scene);
     orv::GlGraphInputData* input = scene->getGlGraphComposite()->getInputData();
     orv::GlVertexArrayManager* arrays = input->getGlVertexArrayManager();
-    const double rebuild = bestMs(5, [&] {
+    const double rebuild = benchfig::bestMs(5, [&] {
       input->edgePathsChanged();
       arrays->update();
     });
@@ -141,7 +128,7 @@ int main(int argc, char** argv) {
         setMode(mode);
         repaint(scene);  // the arrays for the mode
         for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-        const double t = bestMs(10, [&] { repaint(scene); });
+        const double t = benchfig::bestMs(10, [&] { repaint(scene); });
         times[mode] = round == 0 ? t : std::min(times[mode], t);
       }
     std::printf(" %s\n", type);

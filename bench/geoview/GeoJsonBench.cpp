@@ -12,6 +12,7 @@
 
 #include <simdjson.h>
 
+#include "bench/common/benchFigures.h"
 #include "geoview/polygons/geoJsonFile.h"
 #include "geoview/polygons/geoJsonPolygons.h"
 #include "geoview/polygons/polyFile.h"
@@ -21,20 +22,6 @@
 #include "orvel/ogl/GlComposite.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
-
-template <typename F>
-double best(int runs, F&& f) {
-  double b = 1e300;
-  for (int i = 0; i < runs; ++i) {
-    const auto t = Clock::now();
-    f();
-    b = std::min(b, secondsSince(t));
-  }
-  return b;
-}
 
 // Star-shaped polygons with a hole each, coordinates with six decimals, and a few properties,
 // until the text reaches the wanted size.
@@ -77,14 +64,14 @@ int main(int argc, char** argv) {
   const std::string text = syntheticCollection(std::size_t(50) << 20);
   const double mb = double(text.size()) / 1e6;
   std::size_t regions = 0;
-  const double reader = best(5, [&] {
+  const double reader = benchfig::bestSeconds(5, [&] {
     const orv::GeoJsonPolygons read = orv::parseGeoJsonText(text.data(), text.size(), QStringLiteral("bench.geojson"));
     if (!read.ok()) std::fprintf(stderr, "%s\n", qPrintable(read.error));
     regions = read.regions.size();
   });
   simdjson::dom::parser parser;
   const simdjson::padded_string padded(text);
-  const double anchor = best(5, [&] {
+  const double anchor = benchfig::bestSeconds(5, [&] {
     simdjson::dom::element root;
     if (parser.parse(padded).get(root)) std::fprintf(stderr, "the anchor parse failed\n");
   });
@@ -105,7 +92,7 @@ int main(int argc, char** argv) {
   std::uniform_real_distribution<float> lon(-180, 180), lat(-85, 85);
   for (int k = 0; k < 100000; ++k) layout->setNodeValue(graph.addNode(), orv::polyPointToMercator(lon(random), lat(random)));
   std::size_t inside = 0;
-  const double colouring = best(5, [&] {
+  const double colouring = benchfig::bestSeconds(5, [&] {
     const orv::RegionValues measured = orv::measureRegions(world.map, &graph, layout, RegionNodeCount, std::string());
     orv::colourMeasuredRegions(measured);
     inside = 0;

@@ -64,22 +64,21 @@ ParseStatus parseCommandLine(const QStringList& args, CommandLineOptions& option
                                    QStringLiteral("NAME"));
   const QCommandLineOption withControls(QStringLiteral("with-controls"),
                                         QStringLiteral("Keep the view's controls (the view type box) in the picture."));
-  for (const QCommandLineOption& o : {plugins, list, view, screenshot, size, viewType, wait}) parser.addOption(o);
   const QCommandLineOption labelBy(QStringLiteral("label-by"), QStringLiteral("Label the nodes with this node property."),
                                    QStringLiteral("NAME"));
-  for (const QCommandLineOption& o : {latitude, longitude, address, withControls, labelBy}) parser.addOption(o);
   const QCommandLineOption edges(QStringLiteral("edges"),
                                  QStringLiteral("Draw the edges straight, along great circles (great-circle) or "
                                                 "straight the shorter way across the 180th meridian (shortest)."),
                                  QStringLiteral("MODE"));
-  parser.addOption(edges);
   const QCommandLineOption colorBy(QStringLiteral("color-by"), QStringLiteral("Colour the nodes by this node property."),
                                    QStringLiteral("NAME"));
   const QCommandLineOption sizeBy(QStringLiteral("size-by"),
                                   QStringLiteral("Size the nodes by this numeric node property (or \"degree\")."),
                                   QStringLiteral("NAME"));
   const QCommandLineOption noLegend(QStringLiteral("no-legend"), QStringLiteral("Leave the legend out of the picture."));
-  for (const QCommandLineOption& o : {colorBy, sizeBy, noLegend}) parser.addOption(o);
+  for (const QCommandLineOption& o : {plugins, list, view, screenshot, size, viewType, wait, latitude, longitude, address,
+                                      withControls, labelBy, edges, colorBy, sizeBy, noLegend})
+    parser.addOption(o);
   mapprovider::Settings::addCommandLineOptions(parser);
   parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A GraphML file, a CSV nodes table, a GeoJSON file or a project."));
   parser.addPositionalArgument(QStringLiteral("EDGES"), QStringLiteral("The edges table of a CSV nodes table."),
