@@ -77,8 +77,10 @@ class GlGraphInputData : public Observer {
   // globe): given an edge's ends and bends in layout coordinates, the function fills pieces,
   // each a polyline of two points or more, and returns true; false draws that edge as it is
   // drawn without a function (segments through its bends, or the curve of its shape). The
-  // layout is only read. Setting a function, or edgePathsChanged() when the function's answers
-  // change, draws every edge again at the next update.
+  // layout is only read. The function is called for many edges at once, from several threads:
+  // it must read only, or keep its scratch space per thread. Setting a function, or
+  // edgePathsChanged() when the function's answers change, draws every edge again at the next
+  // update.
   using EdgePath = std::function<bool(edge e, const Coord& source, const std::vector<Coord>& bends, const Coord& target,
                                       std::vector<std::vector<Coord>>& pieces)>;
   void setEdgePath(EdgePath path);

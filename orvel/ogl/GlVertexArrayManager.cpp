@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "orvel/core/BooleanProperty.h"
 #include "orvel/core/ColorProperty.h"
@@ -13,6 +14,7 @@
 #include "orvel/core/LayoutProperty.h"
 #include "orvel/core/SizeProperty.h"
 #include "orvel/core/StringProperty.h"
+#include "orvel/core/parallelChunks.h"
 #include "orvel/ogl/GlFunctions.h"
 #include "orvel/ogl/GlyphManager.h"
 
@@ -206,71 +208,50 @@ bool GlVertexArrayManager::pathVertices(unsigned id, std::vector<Coord>& out) co
   return true;
 }
 
-unsigned GlVertexArrayManager::edgeVertexNeed(unsigned id) {
+unsigned GlVertexArrayManager::appendEdge(unsigned id, std::vector<EdgeVertex>& out) const {
   Graph* g = input->getGraph();
   const edge e(id);
-  scratchEdge = UINT_MAX;
   if (!g || !g->isElement(e)) return 0;
   if (input->hasHiddenNodes() && (input->isNodeHidden(g->source(e).id) || input->isNodeHidden(g->target(e).id))) return 0;
-  if (pathVertices(id, pathScratch)) {
-    scratchEdge = id;
-    return unsigned(pathScratch.size());
+  thread_local std::vector<Coord> pts;
+  bool pairs = pathVertices(id, pts);
+  if (!pairs) {
+    LayoutProperty* layout = input->getElementLayout();
+    auto pos = [layout](node n) { return layout ? layout->getNodeValue(n) : Coord(0.f, 0.f, 0.f); };
+    pts.clear();
+    pts.push_back(pos(g->source(e)));
+    if (layout)
+      for (const Coord& b : layout->getEdgeValue(e)) pts.push_back(b);
+    pts.push_back(pos(g->target(e)));
+    const int shape = input->getElementShape() ? input->getElementShape()->getEdgeValue(e) : 0;
+    if (shape == bsplineShape && pts.size() > 2) {
+      thread_local std::vector<Coord> curve;
+      bspline(pts, curveSegments, curve);
+      pts.swap(curve);
+    }
   }
-  const std::size_t bends = input->getElementLayout() ? input->getElementLayout()->getEdgeValue(e).size() : 0;
-  const int shape = input->getElementShape() ? input->getElementShape()->getEdgeValue(e) : 0;
-  if (shape == bsplineShape && bends > 0) return 2 * curveSegments;
-  return unsigned(2 * (bends + 1));
-}
-
-void GlVertexArrayManager::fillEdgeVertices(unsigned id, const Coord* positions) {
-  const edge e(id);
   const bool selected = input->getElementSelected() && input->getElementSelected()->getEdgeValue(e);
   const Color c = selected ? selectionColor
                            : (input->getElementColor() ? input->getElementColor()->getEdgeValue(e) : Color(180, 180, 180));
-  EdgeVertex* out = &edges[edgeFirst[id]];
-  for (unsigned k = 0; k < edgeCount[id]; ++k, ++out) {
-    out->x = positions[k][0];
-    out->y = positions[k][1];
-    out->z = positions[k][2];
-    putColor(out->color, c);
-  }
-}
-
-void GlVertexArrayManager::fillEdge(unsigned id) {
-  const unsigned count = edgeCount[id];
-  if (count == 0) return;
-  if (pathVertices(id, pathScratch)) {
-    if (pathScratch.size() == count) fillEdgeVertices(id, pathScratch.data());
-    return;
-  }
-  Graph* g = input->getGraph();
-  const edge e(id);
-  LayoutProperty* layout = input->getElementLayout();
-  auto pos = [layout](node n) { return layout ? layout->getNodeValue(n) : Coord(0.f, 0.f, 0.f); };
-  std::vector<Coord> pts;
-  pts.push_back(pos(g->source(e)));
-  if (layout)
-    for (const Coord& b : layout->getEdgeValue(e)) pts.push_back(b);
-  pts.push_back(pos(g->target(e)));
-  if (count == 2 * curveSegments && pts.size() > 2) {
-    std::vector<Coord> curve;
-    bspline(pts, curveSegments, curve);
-    pts.swap(curve);
-  }
-  const bool selected = input->getElementSelected() && input->getElementSelected()->getEdgeValue(e);
-  Color c = selected ? selectionColor
-                     : (input->getElementColor() ? input->getElementColor()->getEdgeValue(e) : Color(180, 180, 180));
-  EdgeVertex* out = &edges[edgeFirst[id]];
-  for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-    for (int k = 0; k < 2; ++k) {
-      const Coord& p = pts[i + k];
-      out->x = p[0];
-      out->y = p[1];
-      out->z = p[2];
-      putColor(out->color, c);
-      ++out;
+  // A path comes as pairs of line ends; a polyline gives each of its segments a pair.
+  const std::size_t before = out.size();
+  auto put = [&](const Coord& p) {
+    out.emplace_back();
+    EdgeVertex& v = out.back();
+    v.x = p[0];
+    v.y = p[1];
+    v.z = p[2];
+    putColor(v.color, c);
+  };
+  if (pairs) {
+    for (const Coord& p : pts) put(p);
+  } else {
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+      put(pts[i]);
+      put(pts[i + 1]);
     }
   }
+  return unsigned(out.size() - before);
 }
 
 void GlVertexArrayManager::measureBlocks(std::size_t lo, std::size_t hi) {
@@ -314,22 +295,45 @@ void GlVertexArrayManager::rebuildEdges() {
   edgeFirst.assign(top, 0);
   edgeCount.assign(top, 0);
   edgeFlags.assign(top, 0);
-  // The runs are laid out as they are counted: a path is asked for once, and written at once.
+  // Paths (great circles over a map) cost microseconds each: a large graph's edges are laid out
+  // in chunks over the cores, each chunk into its own array, and the arrays then put end to end.
+  constexpr unsigned chunkEdges = 4096;
+  const std::size_t chunks = (std::size_t(top) + chunkEdges - 1) / chunkEdges;
   const std::size_t before = edges.size();
   edges.clear();
-  edges.reserve(before);
-  for (unsigned i = 0; i < top; ++i) {
-    edgeFirst[i] = unsigned(edges.size());
-    edgeCount[i] = edgeVertexNeed(i);
-    if (edgeCount[i] == 0) continue;
-    edges.resize(edges.size() + edgeCount[i]);
-    if (scratchEdge == i)
-      fillEdgeVertices(i, pathScratch.data());
-    else
-      fillEdge(i);
+  if (chunks <= 1) {
+    edges.reserve(before);
+    for (unsigned i = 0; i < top; ++i) {
+      edgeFirst[i] = unsigned(edges.size());
+      edgeCount[i] = appendEdge(i, edges);
+    }
+  } else {
+    std::vector<std::vector<EdgeVertex>> parts(chunks);
+    forEachChunk(chunks, [&](std::size_t c) {
+      const unsigned lo = unsigned(c * chunkEdges), hi = std::min(top, lo + chunkEdges);
+      for (unsigned i = lo; i < hi; ++i) edgeCount[i] = appendEdge(i, parts[c]);
+    });
+    std::vector<std::size_t> partFirst(chunks + 1, 0);
+    for (std::size_t c = 0; c < chunks; ++c) partFirst[c + 1] = partFirst[c] + parts[c].size();
+    if (partFirst[chunks] >= std::size_t(UINT_MAX)) throw std::length_error("too many edge vertices");
+    for (unsigned i = 0, at = 0; i < top; ++i) {
+      edgeFirst[i] = at;
+      at += edgeCount[i];
+    }
+    edges.resize(partFirst[chunks]);
+    forEachChunk(chunks, [&](std::size_t c) {
+      std::copy(parts[c].begin(), parts[c].end(), edges.begin() + std::ptrdiff_t(partFirst[c]));
+      std::vector<EdgeVertex>().swap(parts[c]);
+    });
   }
   blockExtent.assign(4 * ((edges.size() + extentBlock - 1) / extentBlock), 0.f);
-  measureBlocks(0, edges.size());
+  constexpr std::size_t chunkVertices = 64 * 1024;  // a multiple of the block
+  const std::size_t spans = (edges.size() + chunkVertices - 1) / chunkVertices;
+  auto measure = [&](std::size_t c) { measureBlocks(c * chunkVertices, std::min(edges.size(), (c + 1) * chunkVertices)); };
+  if (spans > 1)
+    forEachChunk(spans, measure);
+  else if (spans == 1)
+    measure(0);
   edgeUploadAll = true;
 }
 
@@ -359,14 +363,12 @@ void GlVertexArrayManager::update() {
       for (std::size_t k = 0; k < dirtyEdges.size() && !allEdges; ++k) {
         const unsigned id = dirtyEdges[k];
         edgeFlags[id] = 0;
-        if (edgeVertexNeed(id) != edgeCount[id]) {
+        oneEdge.clear();
+        if (appendEdge(id, oneEdge) != edgeCount[id]) {
           allEdges = true;  // the run changes length: lay the whole array out again
           break;
         }
-        if (scratchEdge == id)
-          fillEdgeVertices(id, pathScratch.data());
-        else
-          fillEdge(id);
+        std::copy(oneEdge.begin(), oneEdge.end(), edges.begin() + std::ptrdiff_t(edgeFirst[id]));
         measureBlocks(edgeFirst[id], edgeFirst[id] + edgeCount[id]);
         edgeLo = std::min<std::size_t>(edgeLo, edgeFirst[id]);
         edgeHi = std::max<std::size_t>(edgeHi, edgeFirst[id] + edgeCount[id]);

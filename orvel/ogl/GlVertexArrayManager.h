@@ -90,12 +90,13 @@ class GlVertexArrayManager {
   void rebuildNodes();
   void rebuildEdges();
   void fillNode(unsigned id);
-  unsigned edgeVertexNeed(unsigned id);
   // The line vertices (in pairs) of an edge drawn through the input data's path function, into
   // out; false when it is drawn without (no function, or the function declined).
   bool pathVertices(unsigned id, std::vector<Coord>& out) const;
-  void fillEdge(unsigned id);
-  void fillEdgeVertices(unsigned id, const Coord* positions);
+  // Appends edge id's line vertices (in pairs, with its colour) to out and returns how many:
+  // none for a missing edge or one to a hidden node. Reads the graph only, so that edges can be
+  // laid out on several threads at once.
+  unsigned appendEdge(unsigned id, std::vector<EdgeVertex>& out) const;
   // Measures the blocks holding the edge vertices [lo, hi).
   void measureBlocks(std::size_t lo, std::size_t hi);
   void markNode(unsigned id, bool geometry);
@@ -108,8 +109,7 @@ class GlVertexArrayManager {
   std::vector<EdgeVertex> edges;
   std::vector<unsigned> edgeFirst, edgeCount;
   std::vector<float> blockExtent;
-  std::vector<Coord> pathScratch;  // the line vertices of edges drawn through the path function
-  unsigned scratchEdge = UINT_MAX;  // the edge whose vertices pathScratch holds after edgeVertexNeed
+  std::vector<EdgeVertex> oneEdge;  // an edge's vertices, made again when it alone changed
   std::vector<unsigned> labels;
   bool labelsDirty = true;
   quint64 labelVersion = 0;
