@@ -74,27 +74,6 @@ bool inside(const BoundingBox& box, const double rect[4]) {
 }
 
 // Draws the runs of records as one call where the GL has it.
-void drawRuns(GLenum mode, const std::vector<int>& first, const std::vector<int>& count) {
-  using MultiDraw = void(QOPENGLF_APIENTRY*)(GLenum, const GLint*, const GLsizei*, GLsizei);
-  QOpenGLContext* context = QOpenGLContext::currentContext();
-  auto multi = context ? reinterpret_cast<MultiDraw>(context->getProcAddress("glMultiDrawArrays")) : nullptr;
-  if (multi) {
-    multi(mode, first.data(), count.data(), GLsizei(first.size()));
-    return;
-  }
-  for (std::size_t i = 0; i < first.size(); ++i) glDrawArrays(mode, first[i], count[i]);
-}
-
-// Appends the records [first, first + count) to the runs, joining it to the last run it follows.
-void addRun(std::vector<int>& firsts, std::vector<int>& counts, unsigned first, unsigned count) {
-  if (!counts.empty() && unsigned(firsts.back() + counts.back()) == first)
-    counts.back() += int(count);
-  else {
-    firsts.push_back(int(first));
-    counts.push_back(int(count));
-  }
-}
-
 }  // namespace
 
 GlGraphComposite::GlGraphComposite(Graph* graph) : GlComposite(true), inputData(graph), picker(inputData.getGlVertexArrayManager()) {}
@@ -193,18 +172,26 @@ bool GlGraphComposite::visibleEdgeRuns(const Camera& camera, float lineWidth) {
   const float x0 = float(rect[0] - margin), x1 = float(rect[1] + margin), y0 = float(rect[2] - margin),
               y1 = float(rect[3] + margin);
   if (inside(box, rect)) return false;
-  runFirst.clear();
-  runCount.clear();
-  std::size_t drawn = 0;
+  visible.clear();
   const unsigned block = GlVertexArrayManager::extentBlock;
+  const EdgeVertex* v = m->edgeVertices().data();
   for (std::size_t b = 0; 4 * b < extent.size(); ++b) {
     const float* e = &extent[4 * b];
     if (e[1] < x0 || e[0] > x1 || e[3] < y0 || e[2] > y1) continue;
-    const unsigned first = unsigned(b * block), count = unsigned(std::min<std::size_t>(block, total - first));
-    addRun(runFirst, runCount, first, count);
-    drawn += count;
+    const unsigned first = unsigned(b * block), last = unsigned(std::min<std::size_t>(first + block, total));
+    if (e[0] >= x0 && e[1] <= x1 && e[2] >= y0 && e[3] <= y1) {
+      for (unsigned k = first; k < last; ++k) visible.push_back(k);
+      continue;
+    }
+    // A block reaching out of the view (a long edge's, often): its segments one by one.
+    for (unsigned k = first; k + 1 < last; k += 2) {
+      const EdgeVertex &a = v[k], &c = v[k + 1];
+      if (std::max(a.x, c.x) < x0 || std::min(a.x, c.x) > x1 || std::max(a.y, c.y) < y0 || std::min(a.y, c.y) > y1) continue;
+      visible.push_back(k);
+      visible.push_back(k + 1);
+    }
   }
-  return drawn < total;
+  return visible.size() < total;
 }
 
 bool GlGraphComposite::visibleNodeRuns(const Camera& camera) {
@@ -220,17 +207,14 @@ bool GlGraphComposite::visibleNodeRuns(const Camera& camera) {
   const float unit = float(1.0 / pixels);
   const float x0 = float(rect[0]), x1 = float(rect[1]), y0 = float(rect[2]), y1 = float(rect[3]);
   if (inside(box, rect)) return false;
-  runFirst.clear();
-  runCount.clear();
-  std::size_t drawn = 0;
+  visible.clear();
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     const NodeVertex& v = nodes[i];
     const float r = std::max(v.w, v.h) * worldPerSize / 2 + 2.5f * unit;
     if (v.x + r < x0 || v.x - r > x1 || v.y + r < y0 || v.y - r > y1) continue;
-    addRun(runFirst, runCount, unsigned(i), 1);
-    ++drawn;
+    visible.push_back(unsigned(i));
   }
-  return drawn < nodes.size();
+  return visible.size() < nodes.size();
 }
 
 void GlGraphComposite::drawEdges(const Camera& camera, float opacity, const std::vector<unsigned>* only) {
@@ -238,12 +222,12 @@ void GlGraphComposite::drawEdges(const Camera& camera, float opacity, const std:
   const GLsizei count = GLsizei(only ? only->size() : m->edgeVertices().size());
   if (count == 0 || parameters.getEdgeOpacity() * opacity <= 0) return;
   const bool runs = !only && visibleEdgeRuns(camera, parameters.getEdgeWidth());
-  if (runs && runFirst.empty()) return;
+  if (runs && visible.empty()) return;
   auto lines = [&] {
     if (only)
       glDrawElements(GL_LINES, count, GL_UNSIGNED_INT, only->data());
     else if (runs)
-      drawRuns(GL_LINES, runFirst, runCount);
+      glDrawElements(GL_LINES, GLsizei(visible.size()), GL_UNSIGNED_INT, visible.data());
     else
       glDrawArrays(GL_LINES, 0, count);
   };
@@ -297,7 +281,7 @@ void GlGraphComposite::drawNodes(const Camera& camera, float opacity, const std:
     if (only)
       glDrawElements(GL_POINTS, GLsizei(only->size()), GL_UNSIGNED_INT, only->data());
     else if (runs)
-      drawRuns(GL_POINTS, runFirst, runCount);
+      glDrawElements(GL_POINTS, GLsizei(visible.size()), GL_UNSIGNED_INT, visible.data());
     else
       glDrawArrays(GL_POINTS, 0, GLsizei(nodes.size()));
   };

@@ -58,10 +58,11 @@ class GlGraphComposite : public GlComposite {
   // Whether one of them lies between the eye and the world point at, drawn at widget pixel (x, y).
   static bool isOccluded(const std::vector<GlSimpleEntity*>& occluders, const Camera& camera, const Coord& at, float x,
                          float y);
-  // The runs of records that meet what the camera shows, into runFirst / runCount: edge vertices
-  // of the edges whose extent meets it (lines `lineWidth` pixels wide), node records of the nodes
-  // whose glyph meets it. False when every record does or the camera is not a flat one looking
-  // down the z axis: then everything is drawn at once.
+  // The records that meet what the camera shows, in order, into visible: the vertices of the
+  // edge segments whose extent meets it (lines `lineWidth` pixels wide), the node records of the
+  // nodes whose glyph meets it. They are drawn by one indexed call: a call per run of records
+  // costs the software rasteriser more than the records it spares. False when every record does
+  // or the camera is not a flat one looking down the z axis: then everything is drawn at once.
   bool visibleEdgeRuns(const Camera& camera, float lineWidth);
   bool visibleNodeRuns(const Camera& camera);
   // The pixels of a node of size 1 (times the eye distance in perspective).
@@ -78,7 +79,7 @@ class GlGraphComposite : public GlComposite {
   quint64 labelWidthsVersion = 0;
   std::vector<unsigned> hotNodes, hotEdgeVertices;
   std::vector<std::uint8_t> hotMark;  // by node id, 1 for hotNodes, while they are drawn
-  std::vector<int> runFirst, runCount;
+  std::vector<unsigned> visible;
 };
 
 }  // namespace orv
