@@ -95,46 +95,86 @@ LineKind classify(const char* b, const char* e, float& lng, float& lat) {
   return b[0] == '!' ? LineKind::HoleHeader : LineKind::Name;
 }
 
-}  // namespace
+// The bytes a number may start with on the quick path below: a digit, or a minus and a digit.
+// Anything else ("+5", ".5", "-inf", a word) is left to classify().
+inline bool startsQuickNumber(const char* p, const char* end) {
+  return detail::isDigit(*p) || (*p == '-' && p + 1 < end && detail::isDigit(p[1]));
+}
 
-namespace {
+// A number of the quick path at p: the end of its text, with v its value, or null when it is not
+// a number within the float range. The parser stops at the first byte no number can hold, so
+// reading up to the end of the text reads what reading up to the end of the line would.
+inline const char* quickNumber(const char* p, const char* end, float& v) {
+  double value = 0;
+  const auto r = fast_float::from_chars(p, end, value, fast_float::chars_format::general);
+  if (r.ec == std::errc::invalid_argument || !(std::fabs(value) <= std::numeric_limits<float>::max())) return nullptr;
+  v = static_cast<float>(value);
+  return r.ptr;
+}
 
-// The grammar over text; with limits, false at the first line beyond them (problem says which).
-bool parse(const char* text, std::size_t size, const PolyLimits* limits, std::vector<NamedContours>& regions,
-           QString& problem) {
-  regions.clear();
-  bool named = false;
-  std::string name;
-  Contours rings;
-  std::vector<bool> holes;  // one per ring of rings
-  // A ring starts with room for as many points as the ring before it (rings of one file tend to
-  // be alike), and moves into its polygon when it closes; one left with much room to spare gives
-  // it back.
-  Contour ring;
-  bool ringIsHole = false;
-  auto closeRing = [&] {
-    if (!ring.empty()) {
-      const std::size_t points = ring.size();
-      if (ring.capacity() > 2 * points + 16) ring.shrink_to_fit();
-      rings.push_back(std::move(ring));
-      holes.push_back(ringIsHole);
-      ring = Contour();
-      ring.reserve(points);
+// The line of nearly every point of a real file, separators, a number, separators, a number and
+// "\n" or "\r\n", read straight from the text without looking for the line's end first: the
+// start of the next line, with the numbers; null for any other line (classify() decides those).
+// Whatever it takes, classify() reads the same way: two numbers alone are a point by rule 4.
+inline const char* quickPointLine(const char* p, const char* end, float& lng, float& lat) {
+  while (p < end && isSeparator(*p)) ++p;
+  if (p == end || !startsQuickNumber(p, end) || !(p = quickNumber(p, end, lng)) || p == end || !isSeparator(*p)) return nullptr;
+  do ++p;
+  while (p < end && isSeparator(*p));
+  if (p == end || !startsQuickNumber(p, end) || !(p = quickNumber(p, end, lat)) || p == end) return nullptr;
+  if (*p == '\r') ++p;
+  return p < end && *p == '\n' ? p + 1 : nullptr;
+}
+
+// The polygons the lines make, as the rules above say.
+class PolyGrammar {
+ public:
+  PolyGrammar(const PolyLimits* within, std::vector<NamedContours>& out, QString& why)
+      : limits(within), regions(out), problem(why) {}
+
+  // The grammar over text, the point lines of the usual form read by the quick path when quick
+  // is set; with limits, false at the first line beyond them (problem says which).
+  bool parse(const char* text, std::size_t size, bool quick) {
+    regions.clear();
+    const char* p = text;
+    const char* const end = text + size;
+    while (p < end) {
+      ++line;
+      if (quick) {
+        float lng = 0, lat = 0;
+        const char* next = quickPointLine(p, end, lng, lat);
+        // A point line beyond the length limit is left to the rules, which refuse it.
+        if (next && (!limits || std::size_t(next - p) - 1 <= limits->lineBytes)) {
+          if (!point(lng, lat)) return refuse();
+          p = next;
+          continue;
+        }
+      }
+      // A line ends after its line feed; its content ends at its first NUL byte.
+      const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+      const char* next = lf ? lf + 1 : end;
+      const char* nul = static_cast<const char*>(std::memchr(p, '\0', std::size_t(next - p)));
+      if (!byRules(p, nul ? nul : next)) return refuse();
+      p = next;
     }
-  };
-  auto emitPolygon = [&] {
-    regions.push_back(NamedContours{std::move(name), std::move(rings), std::move(holes)});
-    rings = Contours();
-    holes = std::vector<bool>();
-  };
-  std::size_t line = 0, points = 0;
-  bool refused = false;
-  detail::forEachLine(text, size, [&](const char* b, const char* e) {
-    ++line;
+    if (named) {
+      closeRing();
+      emitPolygon();
+    }
+    return true;
+  }
+
+ private:
+  bool refuse() {
+    regions.clear();
+    return false;
+  }
+
+  // One line [b, e) (terminator included) by the rules; false when it breaks a limit.
+  bool byRules(const char* b, const char* e) {
     if (limits && std::size_t(e - b) > limits->lineBytes) {
       if (std::size_t(e - b) - (e[-1] == '\n') > limits->lineBytes) {
         problem = QStringLiteral("Line %1 is longer than %2 bytes.").arg(line).arg(limits->lineBytes);
-        refused = true;
         return false;
       }
     }
@@ -151,13 +191,7 @@ bool parse(const char* text, std::size_t size, const PolyLimits* limits, std::ve
         ringIsHole = true;
         break;
       case LineKind::Point:
-        if (limits && ++points > limits->points) {
-          problem = QStringLiteral("Line %1: the file holds more than %2 points.").arg(line).arg(limits->points);
-          refused = true;
-          return false;
-        }
-        ring.push_back(Coord(lng, lat, 0.f));
-        break;
+        return point(lng, lat);
       case LineKind::Name:
         if (named) {
           closeRing();
@@ -170,16 +204,51 @@ bool parse(const char* text, std::size_t size, const PolyLimits* limits, std::ve
         break;
     }
     return true;
-  });
-  if (refused) {
-    regions.clear();
-    return false;
   }
-  if (named) {
-    closeRing();
-    emitPolygon();
+
+  bool point(float lng, float lat) {
+    if (limits && ++points > limits->points) {
+      problem = QStringLiteral("Line %1: the file holds more than %2 points.").arg(line).arg(limits->points);
+      return false;
+    }
+    ring.push_back(Coord(lng, lat, 0.f));
+    return true;
   }
-  return true;
+
+  // A ring starts with room for as many points as the ring before it (rings of one file tend to
+  // be alike), and moves into its polygon when it closes; one left with much room to spare gives
+  // it back.
+  void closeRing() {
+    if (ring.empty()) return;
+    const std::size_t count = ring.size();
+    if (ring.capacity() > 2 * count + 16) ring.shrink_to_fit();
+    rings.push_back(std::move(ring));
+    holes.push_back(ringIsHole);
+    ring = Contour();
+    ring.reserve(count);
+  }
+
+  void emitPolygon() {
+    regions.push_back(NamedContours{std::move(name), std::move(rings), std::move(holes)});
+    rings = Contours();
+    holes = std::vector<bool>();
+  }
+
+  const PolyLimits* limits;
+  std::vector<NamedContours>& regions;
+  QString& problem;
+  std::size_t line = 0, points = 0;
+  bool named = false;
+  std::string name;
+  Contours rings;
+  std::vector<bool> holes;  // one per ring of rings
+  Contour ring;
+  bool ringIsHole = false;
+};
+
+bool parse(const char* text, std::size_t size, const PolyLimits* limits, std::vector<NamedContours>& regions,
+           QString& problem, bool quick = true) {
+  return PolyGrammar(limits, regions, problem).parse(text, size, quick);
 }
 
 }  // namespace
@@ -196,6 +265,21 @@ bool parsePolyText(const char* text, std::size_t size, const PolyLimits& limits,
   return parse(text, size, &limits, regions, problem);
 }
 
+namespace detail {
+
+std::vector<NamedContours> parsePolyTextByRules(const char* text, std::size_t size) {
+  std::vector<NamedContours> regions;
+  QString unused;
+  parse(text, size, nullptr, regions, unused, false);
+  return regions;
+}
+
+bool parsePolyTextByRules(const char* text, std::size_t size, const PolyLimits& limits, std::vector<NamedContours>& regions,
+                          QString& problem) {
+  return parse(text, size, &limits, regions, problem, false);
+}
+
+}  // namespace detail
 
 PolygonFileStatus readPolyRegionsStatus(const QString& path, std::vector<NamedContours>& regions, QString* problem) {
   regions.clear();

@@ -58,6 +58,16 @@ bool parsePolyText(const char* text, std::size_t size, const PolyLimits& limits,
 PolygonFileStatus readPolyRegionsStatus(const QString& path, std::vector<NamedContours>& regions,
                                         QString* problem = nullptr);
 
+namespace detail {
+
+// parsePolyText reading every line by the rules one after the other, without the quick reading of
+// the usual point lines: the plain reference that reading must equal, for tests.
+std::vector<NamedContours> parsePolyTextByRules(const char* text, std::size_t size);
+bool parsePolyTextByRules(const char* text, std::size_t size, const PolyLimits& limits, std::vector<NamedContours>& regions,
+                          QString& problem);
+
+}  // namespace detail
+
 // readPolyRegionsStatus without the status: false (and regions left empty) when the file cannot
 // be opened or breaks a limit.
 bool readPolyRegions(const QString& path, std::vector<NamedContours>& regions);

@@ -1,4 +1,6 @@
-// The .poly reader and simplifier on any bytes: the text is parsed, simplified with no minimum
+// The .poly reader and simplifier on any bytes. The reader must read as its plain reference, line
+// by line by the rules, also under small limits (the first bytes choose them), with the same
+// refusal sentence. Then the text is parsed, simplified with no minimum
 // distance, and the copy parsed again. The copy must hold, for every name with rings (the last
 // polygon of a repeated name), the same rings with the same hole flags, each point as the
 // simplifier writes it (6 significant digits) and a point equal to the one written before it
@@ -37,6 +39,13 @@ bool readsBackAsName(const std::string& line) {
   return back.size() == 1 && back[0].name == line;
 }
 
+bool sameRegions(const std::vector<orv::NamedContours>& a, const std::vector<orv::NamedContours>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].name != b[i].name || a[i].contours != b[i].contours || a[i].holes != b[i].holes) return false;
+  return true;
+}
+
 float written(float v) {
   char buf[32];
   const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::general, 6);
@@ -48,7 +57,21 @@ float written(float v) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::vector<orv::NamedContours> regions = orv::parsePolyText(reinterpret_cast<const char*>(data), size);
+  const char* text = reinterpret_cast<const char*>(data);
+  const std::vector<orv::NamedContours> regions = orv::parsePolyText(text, size);
+  FUZZ_CHECK(sameRegions(regions, orv::detail::parsePolyTextByRules(text, size)), "read otherwise than by the rules");
+  if (size >= 2) {
+    orv::PolyLimits limits;
+    limits.lineBytes = data[0] % 32;
+    limits.points = data[1] % 32;
+    std::vector<orv::NamedContours> quick, plain;
+    QString quickProblem, plainProblem;
+    const bool quickRead = orv::parsePolyText(text, size, limits, quick, quickProblem);
+    const bool plainRead = orv::detail::parsePolyTextByRules(text, size, limits, plain, plainProblem);
+    FUZZ_CHECK(quickRead == plainRead && quickProblem == plainProblem && sameRegions(quick, plain),
+               "within limits (%zu bytes, %zu points) read otherwise than by the rules: %s / %s", limits.lineBytes,
+               limits.points, qPrintable(quickProblem), qPrintable(plainProblem));
+  }
   for (const orv::NamedContours& r : regions) {
     FUZZ_CHECK(r.holes.size() == r.contours.size(), "%zu hole flags for %zu rings", r.holes.size(), r.contours.size());
     for (const orv::Contour& ring : r.contours) FUZZ_CHECK(!ring.empty(), "a ring without points");

@@ -3,12 +3,25 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <random>
 
 #include "PolyTestUtils.h"
 #include "TestUtils.h"
 #include "geoview/polygons/polyParser.h"
 
 using polytest::describe;
+
+namespace {
+
+// Whether two readings hold the same polygons: names, hole flags and every point to the bit.
+bool sameRegions(const std::vector<orv::NamedContours>& a, const std::vector<orv::NamedContours>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].name != b[i].name || a[i].contours != b[i].contours || a[i].holes != b[i].holes) return false;
+  return true;
+}
+
+}  // namespace
 
 class PolyParserTest : public QObject {
   Q_OBJECT
@@ -25,6 +38,9 @@ class PolyParserTest : public QObject {
   void realFiles();
   void realFileTwins_data();
   void realFileTwins();
+  void readsAsTheRules_data();
+  void readsAsTheRules();
+  void randomTextReadsAsTheRules();
   void unopenable();
   void resourcePath();
   void limits_data();
@@ -190,6 +206,76 @@ void PolyParserTest::realFileTwins() {
       QVERIFY(got[i].contours == expected[i].contours);
       QVERIFY(got[i].holes == expected[i].holes);
     }
+  }
+}
+
+void PolyParserTest::readsAsTheRules_data() {
+  QTest::addColumn<QByteArray>("text");
+  // Lines that look like the usual point line up to their last byte: read quickly or by the
+  // rules, they must give the same polygons.
+  QTest::newRow("usual lines") << QByteArray("a\n1\n   7.5   48.25\n\t-1.5\t-2\r\n1e5 2E-3\nEND\n");
+  QTest::newRow("a blank after the second number") << QByteArray("a\n1 2 \n3 4\t\n5 6\v\n");
+  QTest::newRow("carriage returns") << QByteArray("a\n1 2\r\r\n3 4\r5 6\n7 8\r");
+  QTest::newRow("no line feed at the end") << QByteArray("a\n1 2\n3 4");
+  QTest::newRow("a NUL in a point line") << QByteArray("a\n1 2\0 3\n4\0 5\n6 7\n", 21);
+  QTest::newRow("unfinished exponents") << QByteArray("a\n1e 2\n3 4e\n5 6e+\n");
+  QTest::newRow("beyond the float range") << QByteArray("a\n1 1e39\n-3.5e38 2\n3.4028235e38 -3.4028235e38\n");
+  QTest::newRow("below the double range") << QByteArray("a\n1e-400 2\n3 -1e-400\n");
+  QTest::newRow("signs and points") << QByteArray("a\n+1 2\n-.5 3\n.5 4\n5. -6.\n--1 2\n+-1 2\n- 1 2\n");
+  QTest::newRow("words") << QByteArray("a\n1 inf\n-inf 2\n0x1 2\n1,5 2\n1 2x\n1 2 3\n");
+  QTest::newRow("ring headers and names") << QByteArray("1\n1 2\n!2\n3 4\nEND\n 3 \n5 6\nname\r\n7 8\n");
+  QTest::newRow("only blanks") << QByteArray("a\n1 2\n   \n\t\n \r\n");
+  for (const char* f : {"germany.poly", "russia.poly", "south-africa.poly", "fiji.poly", "poland-lodzkie.poly", "switzerland.poly"}) {
+    const QByteArray original = polytest::readAll(polytest::shared(QStringLiteral("poly/") + f));
+    QTest::newRow(f) << original;
+    QTest::newRow(qPrintable(QString(f) + " with tabs and CRLF")) << polytest::crlfTwin(polytest::tabTwin(original));
+  }
+}
+
+void PolyParserTest::readsAsTheRules() {
+  QFETCH(QByteArray, text);
+  QVERIFY(!text.isEmpty());
+  const std::size_t size = std::size_t(text.size());
+  const auto quick = orv::parsePolyText(text.constData(), size);
+  const auto plain = orv::detail::parsePolyTextByRules(text.constData(), size);
+  QCOMPARE(describe(quick), describe(plain));
+  QVERIFY(sameRegions(quick, plain));
+}
+
+// Lines made of the pieces the rules tell apart, read whole and within small limits: the same
+// polygons, or the same refusal, as line by line by the rules.
+void PolyParserTest::randomTextReadsAsTheRules() {
+  const std::vector<QByteArray> pieces = {"1",   "-2.5", "17.25", "1e5", "2E-3", "1e39", "1e-400", "-",    "+3",  ".5",
+                                          "-.5", "5.",   "inf",   "0x1", "1,5",  "e",    "END",    "!",    "!2",  "name",
+                                          " ",   " ",    "   ",   "\t",  "\t",   "\n",   "\n",     "\r\n", "\r",  QByteArray(1, '\0'),
+                                          "\v"};
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1), length(0, 60);
+  std::uniform_int_distribution<int> limit(0, 12);
+  for (int round = 0; round < 3000; ++round) {
+    QByteArray text;
+    // Most lines are point lines, as in a real file, so that the quick reading meets its
+    // neighbours; the rest are any run of pieces.
+    for (std::size_t i = 0, n = length(rng); i < n; ++i) {
+      if (rng() % 2)
+        text += pieces[pick(rng)];
+      else
+        text += QByteArray::number(int(rng() % 200) - 100) + " " + QByteArray::number(double(rng() % 1000) / 7, 'g', 7) + "\n";
+    }
+    const std::size_t size = std::size_t(text.size());
+    const auto quick = orv::parsePolyText(text.constData(), size);
+    const auto plain = orv::detail::parsePolyTextByRules(text.constData(), size);
+    QVERIFY2(sameRegions(quick, plain), text.toPercentEncoding().constData());
+    orv::PolyLimits limits;
+    limits.lineBytes = std::size_t(limit(rng));
+    limits.points = std::size_t(limit(rng));
+    std::vector<orv::NamedContours> quickWithin, plainWithin;
+    QString quickProblem, plainProblem;
+    const bool quickRead = orv::parsePolyText(text.constData(), size, limits, quickWithin, quickProblem);
+    const bool plainRead = orv::detail::parsePolyTextByRules(text.constData(), size, limits, plainWithin, plainProblem);
+    QCOMPARE(quickProblem, plainProblem);
+    QCOMPARE(quickRead, plainRead);
+    QVERIFY2(sameRegions(quickWithin, plainWithin), text.toPercentEncoding().constData());
   }
 }
 
