@@ -208,7 +208,7 @@ bool GlVertexArrayManager::pathVertices(unsigned id, std::vector<Coord>& out) co
   return true;
 }
 
-unsigned GlVertexArrayManager::appendEdge(unsigned id, std::vector<EdgeVertex>& out) const {
+unsigned GlVertexArrayManager::appendEdge(unsigned id, EdgeVertexArray& out) const {
   Graph* g = input->getGraph();
   const edge e(id);
   if (!g || !g->isElement(e)) return 0;
@@ -308,7 +308,10 @@ void GlVertexArrayManager::rebuildEdges() {
       edgeCount[i] = appendEdge(i, edges);
     }
   } else {
-    std::vector<std::vector<EdgeVertex>> parts(chunks);
+    // The old array goes first and each chunk's once it is copied: the memory held at the most
+    // is about one array's, not two.
+    EdgeVertexArray().swap(edges);
+    std::vector<EdgeVertexArray> parts(chunks);
     forEachChunk(chunks, [&](std::size_t c) {
       const unsigned lo = unsigned(c * chunkEdges), hi = std::min(top, lo + chunkEdges);
       for (unsigned i = lo; i < hi; ++i) edgeCount[i] = appendEdge(i, parts[c]);
@@ -323,7 +326,7 @@ void GlVertexArrayManager::rebuildEdges() {
     edges.resize(partFirst[chunks]);
     forEachChunk(chunks, [&](std::size_t c) {
       std::copy(parts[c].begin(), parts[c].end(), edges.begin() + std::ptrdiff_t(partFirst[c]));
-      std::vector<EdgeVertex>().swap(parts[c]);
+      EdgeVertexArray().swap(parts[c]);
     });
   }
   blockExtent.assign(4 * ((edges.size() + extentBlock - 1) / extentBlock), 0.f);

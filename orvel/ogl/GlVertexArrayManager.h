@@ -9,6 +9,8 @@
 
 #include <climits>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "orvel/ogl/BoundingBox.h"
@@ -29,6 +31,28 @@ struct EdgeVertex {
   float x, y, z;
   std::uint8_t color[4];
 };
+
+// An allocator whose elements start unwritten: a large array is made without a first pass of
+// zeros, and its memory is taken only as it is written.
+template <class T>
+struct UnwrittenAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UnwrittenAllocator<U>;
+  };
+  UnwrittenAllocator() = default;
+  template <class U>
+  UnwrittenAllocator(const UnwrittenAllocator<U>&) noexcept {}
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    if constexpr (sizeof...(Args) == 0)
+      ::new (static_cast<void*>(p)) U;
+    else
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+using EdgeVertexArray = std::vector<EdgeVertex, UnwrittenAllocator<EdgeVertex>>;
 
 class GlVertexArrayManager {
  public:
@@ -55,7 +79,7 @@ class GlVertexArrayManager {
   bool upload();
 
   const std::vector<NodeVertex>& nodeVertices() const { return nodes; }
-  const std::vector<EdgeVertex>& edgeVertices() const { return edges; }
+  const EdgeVertexArray& edgeVertices() const { return edges; }
   // The first vertex and the vertex count of each edge id (count 0 for a missing edge).
   const std::vector<unsigned>& edgeFirstVertex() const { return edgeFirst; }
   const std::vector<unsigned>& edgeVertexCount() const { return edgeCount; }
@@ -96,7 +120,7 @@ class GlVertexArrayManager {
   // Appends edge id's line vertices (in pairs, with its colour) to out and returns how many:
   // none for a missing edge or one to a hidden node. Reads the graph only, so that edges can be
   // laid out on several threads at once.
-  unsigned appendEdge(unsigned id, std::vector<EdgeVertex>& out) const;
+  unsigned appendEdge(unsigned id, EdgeVertexArray& out) const;
   // Measures the blocks holding the edge vertices [lo, hi).
   void measureBlocks(std::size_t lo, std::size_t hi);
   void markNode(unsigned id, bool geometry);
@@ -106,10 +130,10 @@ class GlVertexArrayManager {
 
   GlGraphInputData* input;
   std::vector<NodeVertex> nodes;
-  std::vector<EdgeVertex> edges;
+  EdgeVertexArray edges;
   std::vector<unsigned> edgeFirst, edgeCount;
   std::vector<float> blockExtent;
-  std::vector<EdgeVertex> oneEdge;  // an edge's vertices, made again when it alone changed
+  EdgeVertexArray oneEdge;  // an edge's vertices, made again when it alone changed
   std::vector<unsigned> labels;
   bool labelsDirty = true;
   quint64 labelVersion = 0;
