@@ -12,6 +12,7 @@
 #include "orvel/core/Graph.h"
 #include "orvel/core/StringProperty.h"
 #include "orvel/ogl/Camera.h"
+#include "orvel/ogl/GlCopyPicture.h"
 #include "orvel/ogl/GlFunctions.h"
 #include "orvel/ogl/GlLabelAtlas.h"
 #include "orvel/ogl/GlNodePrograms.h"
@@ -90,10 +91,17 @@ BoundingBox GlGraphComposite::getBoundingBox() {
 
 void GlGraphComposite::draw(float lod, Camera* camera) {
   // The labels of every copy drawn count as the frame's.
-  if (!drawingCopy) labelled.clear();
+  if (!drawingCopy) {
+    labelled.clear();
+    fromOnePicture = false;
+  }
   // A map repeating the world shows the graph on every copy: each is drawn through the camera
   // moved the other way, so that culling and labels follow the copy as the lines do.
   if (camera && !inputData.getWorldCopies().empty() && !drawingCopy) {
+    if (drawCopiesFromOnePicture(lod, *camera)) {
+      fromOnePicture = true;
+      return;
+    }
     drawingCopy = true;
     for (float dx : inputData.getWorldCopies()) {
       Camera moved(*camera);
@@ -128,6 +136,58 @@ void GlGraphComposite::draw(float lod, Camera* camera) {
     drawNodes(*camera, 1.f, &hotNodes);
   }
   for (unsigned id : hotNodes) hotMark[id] = 0;
+}
+
+bool GlGraphComposite::drawCopiesFromOnePicture(float lod, const Camera& camera) {
+  const auto& copies = inputData.getWorldCopies();
+  // Labels are placed copy by copy, around what each shows: they are drawn copy by copy too.
+  GlVertexArrayManager* m = inputData.getGlVertexArrayManager();
+  if (!parameters.isCopiesFromOnePicture() || copies.size() < 2 || parameters.hasHighlightedNode() ||
+      (parameters.isViewNodeLabel() && !m->labelledNodes().empty()))
+    return false;
+  // A copy moved along x must show moved along the screen's rows: a flat camera, or one looking
+  // straight down the z axis, with y up.
+  const Coord &centre = camera.getCenter(), &eyes = camera.getEyes(), &up = camera.getUp();
+  if (camera.is3D() && !(eyes[0] == centre[0] && eyes[1] == centre[1] && eyes[2] > centre[2])) return false;
+  if (!(up[0] == 0 && up[1] > 0 && up[2] == 0)) return false;
+  const double pixels = camera.pixelsPerUnit();
+  if (!(pixels > 0) || !std::isfinite(pixels)) return false;
+  std::vector<int> offsets;
+  for (float dx : copies) {
+    const double at = double(dx) * pixels;
+    if (!(std::fabs(at - std::round(at)) <= 1e-3) || std::fabs(at) > 1e7) return false;
+    offsets.push_back(int(std::lround(at)));
+  }
+  const BoundingBox box = getBoundingBox();
+  if (!box.isValid()) return false;
+  // The graph's middle goes to the picture's, moved by whole pixels; everything drawn, glyphs and
+  // lines reaching past the box, must lie inside the picture.
+  const double w = camera.getViewport()[2];
+  const int shift = int(std::lround((double(box[0][0] + box[1][0]) / 2 - centre[0]) * pixels));
+  const double glyph = m->maxNodeSize() * std::max(pixels, double(parameters.getNodePixelsPerUnit()));
+  const double reach = glyph + parameters.getEdgeWidth() + 4;
+  const double left = (box[0][0] - centre[0]) * pixels + w / 2 - shift, right = (box[1][0] - centre[0]) * pixels + w / 2 - shift;
+  if (!(left - reach >= 0) || !(right + reach <= w)) return false;
+  if (!copyPicture) copyPicture = std::make_unique<GlCopyPicture>();
+  if (!copyPicture->begin()) return false;
+  Camera moved(camera);
+  moved.move(Coord(float(shift / pixels), 0.f, 0.f));
+  moved.initGl();
+  drawingCopy = true;
+  try {
+    draw(lod, &moved);
+  } catch (...) {
+    drawingCopy = false;
+    copyPicture->end();
+    camera.initGl();
+    throw;
+  }
+  drawingCopy = false;
+  copyPicture->end();
+  camera.initGl();
+  for (int& o : offsets) o += shift;
+  copyPicture->lay(offsets);
+  return true;
 }
 
 unsigned GlGraphComposite::collectHighlight() {

@@ -14,10 +14,12 @@
 #include <QtGlobal>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace orv {
 
+class GlCopyPicture;
 class Graph;
 class SelectedEntity;
 
@@ -38,6 +40,9 @@ class GlGraphComposite : public GlComposite {
   // The node ids whose labels the last frame drew, in the order they were chosen (copy after copy
   // of a repeated world).
   const std::vector<unsigned>& drawnLabels() const { return labelled; }
+
+  // Whether the last frame drew the copies of a repeated world through one picture.
+  bool drewCopiesFromOnePicture() const { return fromOnePicture; }
 
   // The front-most node, else the nearest edge, drawn at the widget pixel (x, y) by camera.
   bool pickNodesEdges(float x, float y, const Camera& camera, float maxDepth, SelectedEntity& selected);
@@ -68,7 +73,13 @@ class GlGraphComposite : public GlComposite {
   // The pixels of a node of size 1 (times the eye distance in perspective).
   float nodePixelScale(const Camera& camera) const;
 
+  // The copies of a repeated world drawn through one picture of the graph, when they lie whole
+  // pixels apart and the picture can hold the graph; false, with nothing drawn, otherwise.
+  bool drawCopiesFromOnePicture(float lod, const Camera& camera);
+
   bool drawingCopy = false;  // while draw() shows one of the input data's world copies
+  std::unique_ptr<GlCopyPicture> copyPicture;
+  bool fromOnePicture = false;
   GlGraphInputData inputData;
   GlGraphRenderingParameters parameters;
   GlGraphPicker picker;

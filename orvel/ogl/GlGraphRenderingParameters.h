@@ -45,6 +45,11 @@ class GlGraphRenderingParameters {
   // same either way; off is there to compare them.
   bool isCullingOffScreen() const { return cullOffScreen; }
   void setCullingOffScreen(bool on) { cullOffScreen = on; }
+  // Whether copies of a repeated world that lie a whole number of pixels apart are drawn once,
+  // off screen, and that picture laid down for each (on, the default), or each drawn in turn.
+  // The picture is the same but for the rounding of a channel; off is there to compare them.
+  bool isCopiesFromOnePicture() const { return copiesFromOnePicture; }
+  void setCopiesFromOnePicture(bool on) { copiesFromOnePicture = on; }
 
  private:
   bool displayNodes = true;
@@ -56,6 +61,7 @@ class GlGraphRenderingParameters {
   float edgeOpacity = 1.f;
   unsigned highlightedNode = UINT_MAX;
   bool cullOffScreen = true;
+  bool copiesFromOnePicture = true;
 };
 
 }  // namespace orv

@@ -1,8 +1,11 @@
-// Drawing only what a copy of the world shows leaves the picture as drawing everything does.
+// Drawing only what a copy of the world shows leaves the picture as drawing everything does, and
+// so does drawing the copies through one picture of the graph.
 
 #include <QApplication>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -94,6 +97,36 @@ void fill(CopiedWorld& w, int alpha) {
   }
 }
 
+// A world 100 units wide, three copies and more across the screen, as a web map shows the
+// world at its widest zooms: nodes of every size near its borders, long and bent edges.
+void fillNarrow(CopiedWorld& w, int alpha) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> x(4.f, 96.f), y(10.f, 230.f), size(2.f, 9.f);
+  std::uniform_int_distribution<int> channel(0, 230);
+  std::vector<orv::node> nodes;
+  for (int i = 0; i < 50; ++i)
+    nodes.push_back(w.addNode(i == 0 ? 1.f : i == 1 ? 99.f : x(random), y(random), size(random),
+                              Color(channel(random), channel(random), channel(random), alpha)));
+  for (int i = 0; i < 70; ++i) {
+    std::vector<Coord> bends;
+    if (i % 3 == 0) bends.push_back(Coord(x(random), y(random), 0.f));
+    w.addEdge(nodes[std::size_t(i) % nodes.size()], nodes[std::size_t(i * 7 + 3) % nodes.size()], bends,
+              Color(channel(random), 60, channel(random), alpha));
+  }
+}
+
+// The pixels of columns [x0, x1) where a channel differs by more than `by` between the pictures.
+int pixelsDifferingBy(const QImage& a, const QImage& b, int by, int x0, int x1) {
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = x0; x < x1; ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      n += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
+                     std::abs(qAlpha(p) - qAlpha(q))}) > by;
+    }
+  return n;
+}
+
 int differingPixels(const QImage& a, const QImage& b) {
   int n = 0;
   for (int y = 0; y < a.height(); ++y)
@@ -115,6 +148,8 @@ class GlCopyCullingTest : public QObject {
  private slots:
   void culledCopiesDrawTheSamePicture_data();
   void culledCopiesDrawTheSamePicture();
+  void copiesFromOnePictureMatchCopyByCopy_data();
+  void copiesFromOnePictureMatchCopyByCopy();
   void movedElementsAreDrawnWhereTheyNowAre();
   void pickingFindsWhatEachCopyShows_data();
   void pickingFindsWhatEachCopyShows();
@@ -166,6 +201,67 @@ void GlCopyCullingTest::culledCopiesDrawTheSamePicture() {
   QVERIFY(nonWhitePixels(all, 0, 200) > 500);
   QVERIFY(nonWhitePixels(all, 205, 320) > 200);
   QCOMPARE(differingPixels(culled, all), 0);
+}
+
+void GlCopyCullingTest::copiesFromOnePictureMatchCopyByCopy_data() {
+  QTest::addColumn<QVector<float>>("copies");
+  QTest::addColumn<bool>("antialiased");
+  QTest::addColumn<int>("alpha");
+  QTest::addColumn<float>("edgeWidth");
+  QTest::addColumn<float>("nodePixels");  // 0 for node sizes in world units
+  QTest::addColumn<bool>("perspective");
+  QTest::addColumn<bool>("onePicture");  // whether the copies can come from one picture
+  const QVector<float> whole{-100.f, 0.f, 100.f, 200.f, 300.f};
+  QTest::newRow("opaque") << whole << false << 255 << 1.f << 0.f << false << true;
+  QTest::newRow("translucent, wide edges") << whole << false << 150 << 4.f << 0.f << false << true;
+  QTest::newRow("translucent, antialiased") << whole << true << 150 << 1.5f << 0.f << false << true;
+  QTest::newRow("sizes on screen, antialiased") << whole << true << 200 << 1.f << 1.5f << false << true;
+  QTest::newRow("in perspective") << whole << false << 200 << 2.f << 0.f << true << true;
+  // Copies a fraction of a pixel off the grid are drawn one by one.
+  QTest::newRow("between pixels") << QVector<float>{0.f, 100.5f, 201.f} << false << 150 << 1.f << 0.f << false << false;
+}
+
+void GlCopyCullingTest::copiesFromOnePictureMatchCopyByCopy() {
+  QFETCH(QVector<float>, copies);
+  QFETCH(bool, antialiased);
+  QFETCH(int, alpha);
+  QFETCH(float, edgeWidth);
+  QFETCH(float, nodePixels);
+  QFETCH(bool, perspective);
+  QFETCH(bool, onePicture);
+  CopiedWorld w(antialiased);
+  fillNarrow(w, alpha);
+  w.in()->setWorldCopies(std::vector<float>(copies.begin(), copies.end()));
+  w.composite->renderingParameters().setEdgeWidth(edgeWidth);
+  w.composite->renderingParameters().setEdgeOpacity(alpha == 255 ? 1.f : 0.7f);
+  w.composite->renderingParameters().setNodePixelsPerUnit(nodePixels);
+  orv::Camera* camera = w.widget.getScene()->getLayer("Main")->getCamera();
+  camera->set3D(perspective);
+  if (perspective) camera->setEyes(camera->getCenter() + Coord(0.f, 0.f, 500.f));
+  w.composite->renderingParameters().setCopiesFromOnePicture(false);
+  const QImage byCopy = w.widget.createPicture();
+  QVERIFY(!w.composite->drewCopiesFromOnePicture());
+  w.composite->renderingParameters().setCopiesFromOnePicture(true);
+  const QImage once = w.widget.createPicture();
+  QCOMPARE(w.composite->drewCopiesFromOnePicture(), onePicture);
+  const QString name = QString("copies from one picture, %1").arg(QTest::currentDataTag());
+  ogltest::keep(byCopy, name + ", copy by copy");
+  ogltest::keep(once, name + ", one picture");
+  QVERIFY(nonWhitePixels(byCopy, 0, 100) > 400);
+  QVERIFY(nonWhitePixels(byCopy, 200, 300) > 400);
+  // The same picture, but for the rounding of a channel where elements are translucent (a
+  // multisampled picture is resolved before it is laid down: a few levels more). Copy by copy,
+  // the GL cuts the lines that leave the screen, a pixel off at times: the columns by its sides
+  // are left out; and the moved cameras' rounding puts a line a pixel aside here and there.
+  const int width = once.width();
+  QVERIFY2(pixelsDifferingBy(once, byCopy, 4, 8, width - 8) <= 8, qPrintable(QString::number(pixelsDifferingBy(once, byCopy, 4, 8, width - 8))));
+  if (onePicture) {
+    // Every copy on screen is the same, to the pixel.
+    for (int y = 0; y < once.height(); ++y)
+      for (int x = 0; x < 100; ++x)
+        if (once.pixel(x, y) != once.pixel(x + 100, y) || once.pixel(x, y) != once.pixel(x + 200, y))
+          QFAIL(qPrintable(QString("copies differ at %1, %2").arg(x).arg(y)));
+  }
 }
 
 void GlCopyCullingTest::movedElementsAreDrawnWhereTheyNowAre() {
