@@ -3,15 +3,12 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QWebFrame>
-#include <QWebPage>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "geoview/mappage/GoogleMaps.h"
-#include "geoview/mappage/MapPageProtocol.h"
 #include "geoview/view/GoogleMapsGraphicsView.h"
 #include "geoview/view/GoogleMapsView.h"
 #include "orvel/ogl/Camera.h"
@@ -59,15 +56,6 @@ void turnCamera(orv::GlMainWidget* widget, float dTheta, float dPhi) {
 }
 
 void repaint(orv::GoogleMapsView* view) { view->draw(nullptr); }
-
-// The page lays out its moved map from a timer of its own and asks for a repaint only then, after
-// the repaint that the pan itself asked for, so that each move of a drag painted the view twice.
-// Laying the page out at once brings both requests into one repaint.
-void panWithPointer(orv::GoogleMaps* maps, QMouseEvent* event) {
-  QCoreApplication::sendEvent(maps, event);
-  if (event->buttons() != Qt::NoButton && maps->isPageInitialized())
-    maps->page()->mainFrame()->evaluateJavaScript(orv::mappage::layoutNowStatement());
-}
 
 // The page zooms a wheel turn about its centre; the map is then panned so that the place that
 // was under the pointer is under it again, as web maps do. The web map's scale doubles with
@@ -136,10 +124,9 @@ bool GoogleMapViewNavigator::eventFilter(QObject* watched, QEvent* event) {
     if (isMouseOrWheel(event)) {
       orv::GoogleMapsGraphicsView* scene = view->getGoogleMapsGraphicsView();
       if (orv::GoogleMaps* maps = scene ? scene->getGoogleMaps() : nullptr) {
+        // A move of a drag pans the page and lays it out in one call (GoogleMaps::mouseMoveEvent).
         if (event->type() == QEvent::Wheel)
           zoomAboutPointer(maps, static_cast<QWheelEvent*>(event));
-        else if (event->type() == QEvent::MouseMove)
-          panWithPointer(maps, static_cast<QMouseEvent*>(event));
         else
           QCoreApplication::sendEvent(maps, event);
       }

@@ -163,9 +163,13 @@ void GoogleMaps::mousePressEvent(QMouseEvent* event) {
 
 void GoogleMaps::mouseMoveEvent(QMouseEvent* event) {
   // The content follows the pointer: every move pans by the displacement since the last event.
-  panMap(lastMouseX - event->x(), lastMouseY - event->y());
+  // The page would lay out the moved map from a timer of its own and ask for a repaint only
+  // then, after the repaint that the pan itself asked for: reading a layout figure in the same
+  // call lays it out at once, so that a move is one call into the page and one repaint.
+  const int dx = lastMouseX - event->x(), dy = lastMouseY - event->y();
   lastMouseX = event->x();
   lastMouseY = event->y();
+  evaluate(mappage::panByStatement(dx, dy) + mappage::layoutNowStatement());
 }
 
 void GoogleMaps::wheelEvent(QWheelEvent* event) {

@@ -5,8 +5,9 @@
 // The map exists once the page and its API script have loaded, at the latest 1500 ms after
 // construction (pageInitialized). Before that, and when the page has no map, every operation
 // still answers: zero positions, zoom 0, world width 1.
-// Mouse moves pan the map by the pointer's displacement and wheel turns zoom it; the navigation
-// interactor forwards those events here.
+// Mouse moves pan the map by the pointer's displacement, each in one call into the page that
+// also lays the page out, so that the move asks for one repaint; wheel turns zoom it. The
+// navigation interactor forwards those events here.
 
 #include <QWebView>
 #include <map>

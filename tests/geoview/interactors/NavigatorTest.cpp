@@ -115,11 +115,15 @@ void NavigatorTest::webMapTypesPassMouseAndWheelToThePage() {
   log.clear();
   f->passed.clear();
 
-  // The page pans by the pointer's displacement since the press: it saw both.
+  // The page pans by the pointer's displacement since the press: it saw both. The move is one
+  // call into the page, which pans and lays the page out.
   f->press(QPoint(100, 100));
+  const int beforeMove = log.size();
   f->moveTo(QPoint(130, 90), Qt::LeftButton);
+  const QStringList moveCalls = log.mid(beforeMove);
   f->release(QPoint(130, 90));
-  QVERIFY2(log.contains(orv::mappage::panByStatement(-30, 10)), qPrintable(log.join(" | ")));
+  QCOMPARE(moveCalls.size(), 1);
+  QVERIFY2(moveCalls.first().startsWith(orv::mappage::panByStatement(-30, 10)), qPrintable(moveCalls.first()));
   QVERIFY(!navigator()->isDragging());
 
   // Both wheel orientations zoom the web map.

@@ -131,12 +131,15 @@ void GoogleMapsTest::dragPansByThePointerDisplacement() {
   maps->setCurrentZoom(6);
   // The centre moves 30 pixels left and 10 down: it becomes what is now under (370, 310).
   const auto expected = maps->getLatLngForPixelPosOnScreen(400 - 30, 300 + 10);
-  const int from = log.size();
   QTest::mousePress(maps, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+  const int from = log.size();
   QMouseEvent move(QEvent::MouseMove, QPointF(130, 90), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(maps, &move);
+  // One call into the page for the move, which pans it.
+  const QStringList moveCalls = statementsSince(log, from);
   QTest::mouseRelease(maps, Qt::LeftButton, Qt::NoModifier, QPoint(130, 90));
-  QVERIFY(statementsSince(log, from).contains("map.panBy(-30, 10);"));
+  QCOMPARE(moveCalls.size(), 1);
+  QVERIFY2(moveCalls.first().startsWith("map.panBy(-30, 10);"), qPrintable(moveCalls.first()));
   const auto centre = maps->getCurrentMapCenter();
   QVERIFY2(std::fabs(centre.first - expected.first) < 0.02 && std::fabs(centre.second - expected.second) < 0.02,
            qPrintable(QString("centre (%1, %2), expected (%3, %4)")
