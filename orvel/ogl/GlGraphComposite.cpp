@@ -141,10 +141,8 @@ void GlGraphComposite::draw(float lod, Camera* camera) {
 bool GlGraphComposite::drawCopiesFromOnePicture(float lod, const Camera& camera) {
   const auto& copies = inputData.getWorldCopies();
   // Labels are placed copy by copy, around what each shows: they are drawn copy by copy too.
-  GlVertexArrayManager* m = inputData.getGlVertexArrayManager();
-  if (!parameters.isCopiesFromOnePicture() || copies.size() < 2 || parameters.hasHighlightedNode() ||
-      (parameters.isViewNodeLabel() && !m->labelledNodes().empty()))
-    return false;
+  // A node shown apart has its label placed first, wherever it is: copy by copy, as before.
+  if (!parameters.isCopiesFromOnePicture() || copies.size() < 2 || parameters.hasHighlightedNode()) return false;
   // A copy moved along x must show moved along the screen's rows: a flat camera, or one looking
   // straight down the z axis, with y up.
   const Coord &centre = camera.getCenter(), &eyes = camera.getEyes(), &up = camera.getUp();
@@ -158,6 +156,7 @@ bool GlGraphComposite::drawCopiesFromOnePicture(float lod, const Camera& camera)
     if (!(std::fabs(at - std::round(at)) <= 1e-3) || std::fabs(at) > 1e7) return false;
     offsets.push_back(int(std::lround(at)));
   }
+  GlVertexArrayManager* m = inputData.getGlVertexArrayManager();
   const BoundingBox box = getBoundingBox();
   if (!box.isValid()) return false;
   // The graph's middle goes to the picture's, moved by whole pixels; everything drawn, glyphs and
@@ -174,6 +173,8 @@ bool GlGraphComposite::drawCopiesFromOnePicture(float lod, const Camera& camera)
   moved.move(Coord(float(shift / pixels), 0.f, 0.f));
   moved.initGl();
   drawingCopy = true;
+  labelsLeft = std::numeric_limits<float>::max();
+  labelsRight = -std::numeric_limits<float>::max();
   try {
     draw(lod, &moved);
   } catch (...) {
@@ -185,6 +186,11 @@ bool GlGraphComposite::drawCopiesFromOnePicture(float lod, const Camera& camera)
   drawingCopy = false;
   copyPicture->end();
   camera.initGl();
+  // A label reaching past the picture would be cut where the copies meet: copy by copy then.
+  if (labelsLeft < 0 || labelsRight > w) {
+    labelled.clear();
+    return false;
+  }
   for (int& o : offsets) o += shift;
   copyPicture->lay(offsets);
   return true;
@@ -506,6 +512,8 @@ void GlGraphComposite::drawLabels(const Camera& camera, unsigned hot) {
   for (std::uint32_t i : chosen) {
     const LabelCandidate& l = candidates[i];
     labelled.push_back(l.id);
+    labelsLeft = std::min(labelsLeft, l.left);
+    labelsRight = std::max(labelsRight, l.left + l.width);
     Color col = colors ? colors->getNodeValue(node(l.id)) : Color(0, 0, 0);
     // A light halo around dark text, a dark one around light text.
     const bool dark = col.r * 299 + col.g * 587 + col.b * 114 < 128000;

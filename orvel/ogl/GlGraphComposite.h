@@ -74,12 +74,14 @@ class GlGraphComposite : public GlComposite {
   float nodePixelScale(const Camera& camera) const;
 
   // The copies of a repeated world drawn through one picture of the graph, when they lie whole
-  // pixels apart and the picture can hold the graph; false, with nothing drawn, otherwise.
+  // pixels apart and the picture holds the graph with its labels; false, with nothing drawn,
+  // otherwise. The labels are placed once, so every copy shows the same.
   bool drawCopiesFromOnePicture(float lod, const Camera& camera);
 
   bool drawingCopy = false;  // while draw() shows one of the input data's world copies
   std::unique_ptr<GlCopyPicture> copyPicture;
   bool fromOnePicture = false;
+  float labelsLeft = 0, labelsRight = 0;  // the horizontal extent of the labels drawn, in pixels
   GlGraphInputData inputData;
   GlGraphRenderingParameters parameters;
   GlGraphPicker picker;

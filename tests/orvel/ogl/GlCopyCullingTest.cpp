@@ -15,6 +15,7 @@
 #include "orvel/core/Graph.h"
 #include "orvel/core/LayoutProperty.h"
 #include "orvel/core/SizeProperty.h"
+#include "orvel/core/StringProperty.h"
 #include "orvel/ogl/GlGraphComposite.h"
 #include "orvel/ogl/GlMainWidget.h"
 #include "orvel/ogl/SelectedEntity.h"
@@ -127,6 +128,16 @@ int pixelsDifferingBy(const QImage& a, const QImage& b, int by, int x0, int x1) 
   return n;
 }
 
+// Where the copies at 0, 100 and 200 of fillNarrow's world first differ on screen ("" when
+// they are the same to the pixel).
+QString firstCopyDifference(const QImage& picture) {
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < 100; ++x)
+      if (picture.pixel(x, y) != picture.pixel(x + 100, y) || picture.pixel(x, y) != picture.pixel(x + 200, y))
+        return QString("copies differ at %1, %2").arg(x).arg(y);
+  return QString();
+}
+
 int differingPixels(const QImage& a, const QImage& b) {
   int n = 0;
   for (int y = 0; y < a.height(); ++y)
@@ -150,6 +161,8 @@ class GlCopyCullingTest : public QObject {
   void culledCopiesDrawTheSamePicture();
   void copiesFromOnePictureMatchCopyByCopy_data();
   void copiesFromOnePictureMatchCopyByCopy();
+  void labelsShowTheSameOnEveryCopy_data();
+  void labelsShowTheSameOnEveryCopy();
   void movedElementsAreDrawnWhereTheyNowAre();
   void pickingFindsWhatEachCopyShows_data();
   void pickingFindsWhatEachCopyShows();
@@ -255,13 +268,38 @@ void GlCopyCullingTest::copiesFromOnePictureMatchCopyByCopy() {
   // are left out; and the moved cameras' rounding puts a line a pixel aside here and there.
   const int width = once.width();
   QVERIFY2(pixelsDifferingBy(once, byCopy, 4, 8, width - 8) <= 8, qPrintable(QString::number(pixelsDifferingBy(once, byCopy, 4, 8, width - 8))));
-  if (onePicture) {
-    // Every copy on screen is the same, to the pixel.
-    for (int y = 0; y < once.height(); ++y)
-      for (int x = 0; x < 100; ++x)
-        if (once.pixel(x, y) != once.pixel(x + 100, y) || once.pixel(x, y) != once.pixel(x + 200, y))
-          QFAIL(qPrintable(QString("copies differ at %1, %2").arg(x).arg(y)));
+  if (onePicture) QCOMPARE(firstCopyDifference(once), QString());
+}
+
+void GlCopyCullingTest::labelsShowTheSameOnEveryCopy_data() {
+  QTest::addColumn<QString>("longest");
+  QTest::addColumn<bool>("onePicture");
+  QTest::newRow("labels within the picture") << QString("Tromsø") << true;
+  // A label wider than the screen reaches past the picture: the copies are drawn one by one.
+  QTest::newRow("a label past the picture") << QString(60, QChar('W')) << false;
+}
+
+void GlCopyCullingTest::labelsShowTheSameOnEveryCopy() {
+  QFETCH(QString, longest);
+  QFETCH(bool, onePicture);
+  CopiedWorld w(true);
+  fillNarrow(w, 200);
+  w.composite->renderingParameters().setEdgeOpacity(0.7f);
+  w.in()->setWorldCopies({-100.f, 0.f, 100.f, 200.f, 300.f});
+  const char* names[] = {"Oslo", "Lima", "Perth", "Nuuk"};
+  int k = 0;
+  for (orv::node n : w.graph.nodes()) {
+    if (k == 12) break;
+    // The node at 99, by the copy's eastern border, has the longest label; alone if it is long.
+    if (k == 1 || !onePicture) w.in()->getElementLabel()->setNodeValue(n, k == 1 ? longest.toStdString() : "");
+    if (k != 1 && onePicture) w.in()->getElementLabel()->setNodeValue(n, names[k % 4]);
+    ++k;
   }
+  const QImage picture = w.widget.createPicture();
+  ogltest::keep(picture, QString("copies from one picture, %1").arg(QTest::currentDataTag()));
+  QCOMPARE(w.composite->drewCopiesFromOnePicture(), onePicture);
+  QVERIFY(!w.composite->drawnLabels().empty());
+  if (onePicture) QCOMPARE(firstCopyDifference(picture), QString());
 }
 
 void GlCopyCullingTest::movedElementsAreDrawnWhereTheyNowAre() {
