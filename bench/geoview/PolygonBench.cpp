@@ -306,7 +306,7 @@ int main(int argc, char** argv) {
     const QString path = dir.filePath("many.poly");
     write(path, many);
     std::size_t count = 0;
-    const double full = best(1, [&] {
+    const double full = best(3, [&] {
       std::unique_ptr<orv::GlComposite> m(orv::readPolyFile(path));
       count = m->getGlEntities().size();
     });

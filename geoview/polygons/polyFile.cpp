@@ -1,5 +1,6 @@
 #include "geoview/polygons/polyFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -7,6 +8,7 @@
 #include "geoview/polygons/RegionPolygon.h"
 #include "geoview/polygons/polyParser.h"
 #include "orvel/ogl/GlComplexPolygon.h"
+#include "orvel/core/parallelChunks.h"
 #include "orvel/ogl/GlComposite.h"
 
 namespace orv {
@@ -29,12 +31,17 @@ GlComposite* polygonMap(std::vector<NamedContours>& regions) {
   // place in the file where the replacement would have left it.
   std::map<std::string, std::size_t> last;
   for (std::size_t i = 0; i < regions.size(); ++i) last[regions[i].name] = i;
+  // The points go into the plane over the cores: a sine and a logarithm each.
+  constexpr std::size_t chunk = 256;
+  forEachChunk((regions.size() + chunk - 1) / chunk, [&](std::size_t c) {
+    for (std::size_t i = c * chunk; i < std::min(regions.size(), (c + 1) * chunk); ++i)
+      for (Contour& ring : regions[i].contours)
+        for (Coord& p : ring) p = polyPointToMercator(p[0], p[1]);
+  });
   auto* composite = new GlComposite(true);
   for (std::size_t i = 0; i < regions.size(); ++i) {
     NamedContours& r = regions[i];
     if (last[r.name] != i) continue;
-    for (Contour& ring : r.contours)
-      for (Coord& p : ring) p = polyPointToMercator(p[0], p[1]);
     const Color fill(0, 0, 0, 50), outline(0, 0, 0, 255);
     // The rings move into the polygon: no copy of the points.
     GlComplexPolygon* polygon = r.hasHoles() ? new RegionPolygon(std::move(r.contours), r.holes, fill, outline, 0, std::string())
