@@ -6,6 +6,8 @@
 #include <memory>
 #include <utility>
 
+#include "orvel/ogl/RingSweep.h"
+
 namespace orv {
 namespace detail {
 
@@ -84,24 +86,6 @@ bool flattenRings(const std::vector<std::vector<Coord>>& rings, FlatRings& f) {
 
 namespace {
 
-inline bool within(double a, double b, double v) { return v >= std::min(a, b) && v <= std::max(a, b); }
-
-// How two closed segments meet: not at all, by crossing inside both, or otherwise (an end point
-// on the other segment, or along a common line).
-enum class Meeting { Apart, Crossing, Touching };
-
-Meeting meeting(double p1x, double p1y, double q1x, double q1y, double p2x, double p2y, double q2x, double q2y) {
-  const double d1 = cross(p2x, p2y, q2x, q2y, p1x, p1y), d2 = cross(p2x, p2y, q2x, q2y, q1x, q1y);
-  const double d3 = cross(p1x, p1y, q1x, q1y, p2x, p2y), d4 = cross(p1x, p1y, q1x, q1y, q2x, q2y);
-  if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return Meeting::Crossing;
-  if ((d1 == 0 && within(p2x, q2x, p1x) && within(p2y, q2y, p1y)) ||
-      (d2 == 0 && within(p2x, q2x, q1x) && within(p2y, q2y, q1y)) ||
-      (d3 == 0 && within(p1x, q1x, p2x) && within(p1y, q1y, p2y)) ||
-      (d4 == 0 && within(p1x, q1x, q2x) && within(p1y, q1y, q2y)))
-    return Meeting::Touching;
-  return Meeting::Apart;
-}
-
 // A uniform grid over a box, and one of its cells.
 struct GridFrame {
   double minX = 0, minY = 0, scaleX = 1, scaleY = 1;
@@ -135,6 +119,66 @@ struct Cut {
 
 using PointPairs = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
+// The cuts and the shared end points that meetings of edges call for, up to a bound of cuts.
+struct Meetings {
+  const FlatRings& f;
+  std::vector<Cut>& cuts;
+  PointPairs& shared;
+  std::size_t cutBudget;
+
+  bool same(std::uint32_t s, std::uint32_t t) const { return f.x[s] == f.x[t] && f.y[s] == f.y[t]; }
+
+  // Point p strictly inside edge e0e1: the cut to make in e.
+  bool insideEdge(std::uint32_t p, std::uint32_t e0, std::uint32_t e1) {
+    if (cross(f.x[e0], f.y[e0], f.x[e1], f.y[e1], f.x[p], f.y[p]) != 0 || same(p, e0) || same(p, e1) ||
+        !within(f.x[e0], f.x[e1], f.x[p]) || !within(f.y[e0], f.y[e1], f.y[p]))
+      return false;
+    const double dx = f.x[e1] - f.x[e0], dy = f.y[e1] - f.y[e0];
+    cuts.push_back({e0, ((f.x[p] - f.x[e0]) * dx + (f.y[p] - f.y[e0]) * dy) / (dx * dx + dy * dy), f.x[p], f.y[p], p, false});
+    return true;
+  }
+
+  // Notes how edges a0a1 and b0b1 meet; false past the bound (a bound of the cuts in all, so
+  // that the order of the meetings does not matter), or when nothing comes of it.
+  bool note(Meeting how, std::uint32_t a0, std::uint32_t a1, std::uint32_t b0, std::uint32_t b1) {
+    // The same point whichever way round the edges come.
+    if (b0 < a0) {
+      std::swap(a0, b0);
+      std::swap(a1, b1);
+    }
+    if (how == Meeting::Crossing) {
+      const double d1 = cross(f.x[b0], f.y[b0], f.x[b1], f.y[b1], f.x[a0], f.y[a0]);
+      const double d2 = cross(f.x[b0], f.y[b0], f.x[b1], f.y[b1], f.x[a1], f.y[a1]);
+      const double d3 = cross(f.x[a0], f.y[a0], f.x[a1], f.y[a1], f.x[b0], f.y[b0]);
+      const double d4 = cross(f.x[a0], f.y[a0], f.x[a1], f.y[a1], f.x[b1], f.y[b1]);
+      const double ta = d1 / (d1 - d2), tb = d3 / (d3 - d4);
+      // Both copies of the point get the same coordinates.
+      const double x = f.x[a0] + ta * (f.x[a1] - f.x[a0]), y = f.y[a0] + ta * (f.y[a1] - f.y[a0]);
+      const std::uint32_t k = std::uint32_t(cuts.size());
+      cuts.push_back({a0, ta, x, y, k, true});
+      cuts.push_back({b0, tb, x, y, k, true});
+      return cuts.size() <= cutBudget;
+    }
+    // End points the edges share are for findPinches; an end point inside the other edge (along
+    // it too) cuts that edge, so that overlapping pieces become shared edges.
+    bool found = false;
+    for (std::uint32_t s : {a0, a1})
+      for (std::uint32_t t : {b0, b1})
+        if (same(s, t)) {
+          shared.emplace_back(std::min(s, t), std::max(s, t));
+          found = true;
+        }
+    const bool inA0 = insideEdge(a0, b0, b1), inA1 = insideEdge(a1, b0, b1);
+    const bool inB0 = insideEdge(b0, a0, a1), inB1 = insideEdge(b1, a0, a1);
+    return (found || inA0 || inA1 || inB0 || inB1) && cuts.size() <= cutBudget;
+  }
+};
+
+// Rings that cross themselves all over (tracks, scribbles) are left to the general tessellator:
+// bounds on the pairs of edges looked at and on the cuts, for n points.
+std::size_t pairBudget(std::size_t n) { return 128 * n + 4096; }
+std::size_t cutBudget(std::size_t n) { return n / 16 + 16; }
+
 // The edges of all rings (edge i runs from point i to next[i]) bucketed in a uniform grid of
 // about one cell per two edges, each edge in every cell its bounding box meets; a cell of dense
 // detail is split again by a grid of its own. Shapes whose edges would fill far more cells than
@@ -157,8 +201,10 @@ class EdgeGrid {
   // given, edges may also cross, meet at an end point they share (listed in shared), or have an
   // end point inside the other: the points to insert are listed in cuts (up to a bound).
   bool edgesApart(std::vector<Cut>* cuts, PointPairs* shared) const {
-    // Rings that cross themselves all over (tracks, scribbles) are left to the general tessellator.
-    Check check{cuts, shared, 0, 128 * f.points() + 4096, f.points() / 16 + 16};
+    std::vector<Cut> noCuts;
+    PointPairs noPairs;
+    Meetings notes{f, cuts ? *cuts : noCuts, shared ? *shared : noPairs, cutBudget(f.points())};
+    Check check{cuts ? &notes : nullptr, 0, pairBudget(f.points())};
     std::vector<GridFrame> chain{top};
     for (int r = 0; r < top.gy; ++r)
       for (int c = 0; c < top.gx; ++c) {
@@ -228,9 +274,8 @@ class EdgeGrid {
 
  private:
   struct Check {
-    std::vector<Cut>* cuts;
-    PointPairs* shared;
-    std::size_t pairs, pairBudget, cutBudget;
+    Meetings* notes;
+    std::size_t pairs, pairBudget;
   };
 
   // Counting sort of edges [b, e) into the cells of frame their boxes meet; false past the budget.
@@ -327,7 +372,7 @@ class EdgeGrid {
         const std::uint32_t a0 = a.e0, a1 = a.e1, b0 = o.e0, b1 = o.e1;
         const Meeting how = meeting(f.x[a0], f.y[a0], f.x[a1], f.y[a1], f.x[b0], f.y[b0], f.x[b1], f.y[b1]);
         if (how == Meeting::Apart) continue;
-        if (!check.cuts || !noteCuts(how, a0, a1, b0, b1, check)) return false;
+        if (!check.notes || !check.notes->note(how, a0, a1, b0, b1)) return false;
       }
     }
     return true;
@@ -351,45 +396,6 @@ class EdgeGrid {
     return false;
   }
 
-  // Point p strictly inside edge e0e1: the cut to make in e.
-  bool insideEdge(std::uint32_t p, std::uint32_t e0, std::uint32_t e1, Check& check) const {
-    if (cross(f.x[e0], f.y[e0], f.x[e1], f.y[e1], f.x[p], f.y[p]) != 0 || same(p, e0) || same(p, e1) ||
-        !within(f.x[e0], f.x[e1], f.x[p]) || !within(f.y[e0], f.y[e1], f.y[p]))
-      return false;
-    const double dx = f.x[e1] - f.x[e0], dy = f.y[e1] - f.y[e0];
-    check.cuts->push_back({e0, ((f.x[p] - f.x[e0]) * dx + (f.y[p] - f.y[e0]) * dy) / (dx * dx + dy * dy), f.x[p], f.y[p], p, false});
-    return true;
-  }
-
-  bool noteCuts(Meeting how, std::uint32_t a0, std::uint32_t a1, std::uint32_t b0, std::uint32_t b1, Check& check) const {
-    if (check.cuts->size() >= check.cutBudget) return false;
-    if (how == Meeting::Crossing) {
-      const double d1 = cross(f.x[b0], f.y[b0], f.x[b1], f.y[b1], f.x[a0], f.y[a0]);
-      const double d2 = cross(f.x[b0], f.y[b0], f.x[b1], f.y[b1], f.x[a1], f.y[a1]);
-      const double d3 = cross(f.x[a0], f.y[a0], f.x[a1], f.y[a1], f.x[b0], f.y[b0]);
-      const double d4 = cross(f.x[a0], f.y[a0], f.x[a1], f.y[a1], f.x[b1], f.y[b1]);
-      const double ta = d1 / (d1 - d2), tb = d3 / (d3 - d4);
-      // Both copies of the point get the same coordinates.
-      const double x = f.x[a0] + ta * (f.x[a1] - f.x[a0]), y = f.y[a0] + ta * (f.y[a1] - f.y[a0]);
-      const std::uint32_t k = std::uint32_t(check.cuts->size());
-      check.cuts->push_back({a0, ta, x, y, k, true});
-      check.cuts->push_back({b0, tb, x, y, k, true});
-      return true;
-    }
-    // End points the edges share are for findPinches; an end point inside the other edge (along
-    // it too) cuts that edge, so that overlapping pieces become shared edges.
-    bool found = false;
-    for (std::uint32_t s : {a0, a1})
-      for (std::uint32_t t : {b0, b1})
-        if (same(s, t)) {
-          check.shared->emplace_back(std::min(s, t), std::max(s, t));
-          found = true;
-        }
-    const bool inA0 = insideEdge(a0, b0, b1, check), inA1 = insideEdge(a1, b0, b1, check);
-    const bool inB0 = insideEdge(b0, a0, a1, check), inB1 = insideEdge(b1, a0, a1, check);
-    return found || inA0 || inA1 || inB0 || inB1;
-  }
-
   const FlatRings& f;
   GridFrame top;
   std::vector<std::uint32_t> cellStart, cellEdges;
@@ -403,6 +409,99 @@ class EdgeGrid {
   mutable std::vector<std::array<std::uint16_t, 4>> spans;
   mutable std::vector<std::uint32_t> fill;
 };
+
+// The cuts and shared end points of the pairs of edges that hold a suspect one, as the grid of
+// all edges would list them (the sweep found the other pairs apart): the suspect edges in a grid
+// of their own, which every edge looks up. False past the bounds of the grid's check.
+bool suspectMeetings(const FlatRings& f, const std::vector<std::uint8_t>& suspect, std::vector<Cut>& cuts,
+                     PointPairs& shared) {
+  const std::uint32_t n = std::uint32_t(f.points());
+  std::vector<std::uint32_t> list;
+  double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (std::uint32_t e = 0; e < n; ++e) {
+    if (!suspect[e]) continue;
+    list.push_back(e);
+    for (std::uint32_t p : {e, f.next[e]}) {
+      x0 = std::min(x0, f.x[p]);
+      x1 = std::max(x1, f.x[p]);
+      y0 = std::min(y0, f.y[p]);
+      y1 = std::max(y1, f.y[p]);
+    }
+  }
+  if (list.empty()) return true;
+  GridFrame grid;  // one cell when the suspect edges lie along one line
+  grid.minX = x0;
+  grid.minY = y0;
+  grid.setUp(x0, y0, x1 - x0, y1 - y0, double(list.size()) / 2);
+  auto span = [&](std::uint32_t e, int& c0, int& c1, int& r0, int& r1) {
+    const std::uint32_t j = f.next[e];
+    c0 = grid.column(std::min(f.x[e], f.x[j]));
+    c1 = grid.column(std::max(f.x[e], f.x[j]));
+    r0 = grid.row(std::min(f.y[e], f.y[j]));
+    r1 = grid.row(std::max(f.y[e], f.y[j]));
+  };
+  const std::size_t budget = pairBudget(n);
+  std::size_t looked = 0;
+  std::vector<std::uint32_t> start(std::size_t(grid.gx) * grid.gy + 1, 0);
+  for (std::uint32_t e : list) {
+    int c0, c1, r0, r1;
+    span(e, c0, c1, r0, r1);
+    looked += std::size_t(c1 - c0 + 1) * std::size_t(r1 - r0 + 1);
+    if (looked > budget) return false;
+    for (int r = r0; r <= r1; ++r)
+      for (int c = c0; c <= c1; ++c) ++start[std::size_t(r) * grid.gx + c + 1];
+  }
+  for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+  std::vector<std::uint32_t> cells(start.back()), fill(start.begin(), start.end() - 1);
+  for (std::uint32_t e : list) {
+    int c0, c1, r0, r1;
+    span(e, c0, c1, r0, r1);
+    for (int r = r0; r <= r1; ++r)
+      for (int c = c0; c <= c1; ++c) cells[fill[std::size_t(r) * grid.gx + c]++] = e;
+  }
+  Meetings notes{f, cuts, shared, cutBudget(n)};
+  for (std::uint32_t b = 0; b < n; ++b) {
+    const std::uint32_t b1 = f.next[b];
+    const double bx0 = std::min(f.x[b], f.x[b1]), bx1 = std::max(f.x[b], f.x[b1]);
+    const double by0 = std::min(f.y[b], f.y[b1]), by1 = std::max(f.y[b], f.y[b1]);
+    if (bx0 > x1 || bx1 < x0 || by0 > y1 || by1 < y0) continue;
+    int c0, c1, r0, r1;
+    span(b, c0, c1, r0, r1);
+    for (int r = r0; r <= r1; ++r)
+      for (int c = c0; c <= c1; ++c) {
+        const std::size_t cell = std::size_t(r) * grid.gx + c;
+        looked += 1 + start[cell + 1] - start[cell];
+        if (looked > budget) return false;
+        for (std::uint32_t k = start[cell]; k < start[cell + 1]; ++k) {
+          const std::uint32_t a = cells[k], a1 = f.next[a];
+          // Each pair once: a pair of suspect edges from the later one.
+          if (a == b || (suspect[b] && a > b) || a1 == b || b1 == a) continue;
+          const double ox = std::max(bx0, std::min(f.x[a], f.x[a1])), oy = std::max(by0, std::min(f.y[a], f.y[a1]));
+          if (ox > std::min(bx1, std::max(f.x[a], f.x[a1])) || oy > std::min(by1, std::max(f.y[a], f.y[a1]))) continue;
+          // A pair in several cells is tested in one: where their boxes' overlap starts.
+          if (grid.column(ox) != c || grid.row(oy) != r) continue;
+          const Meeting how = meeting(f.x[a], f.y[a], f.x[a1], f.y[a1], f.x[b], f.y[b], f.x[b1], f.y[b1]);
+          if (how != Meeting::Apart && !notes.note(how, a, a1, b, b1)) return false;
+        }
+      }
+  }
+  return true;
+}
+
+// Polygons from the rings' nesting: each ring held by an even number of rings leads one, with the
+// rings it holds directly as holes, in the order of the rings.
+void collectPolygons(const std::vector<std::uint32_t>& depth, const std::vector<std::uint32_t>& parent,
+                     std::vector<std::vector<std::uint32_t>>& polygons) {
+  const std::size_t rings = depth.size();
+  std::vector<std::uint32_t> slot(rings, 0xffffffffu);
+  for (std::uint32_t r = 0; r < rings; ++r)
+    if (depth[r] % 2 == 0) {
+      slot[r] = std::uint32_t(polygons.size());
+      polygons.push_back({r});
+    }
+  for (std::uint32_t r = 0; r < rings; ++r)
+    if (depth[r] % 2 == 1) polygons[slot[parent[r]]].push_back(r);
+}
 
 void linkRings(FlatRings& f) {
   f.next.resize(f.points());
@@ -419,7 +518,11 @@ void linkRings(FlatRings& f) {
 // the other copy of a crossing, or the point inside the edge. False when a piece of an edge would
 // have no length, or three edges cross at one point.
 bool insertCuts(FlatRings& f, std::vector<Cut>& cuts, PointPairs& pairs) {
-  std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.edge != b.edge ? a.edge < b.edge : a.t < b.t; });
+  // In order along each edge; cuts at one place along it (crossings rounded to neighbouring
+  // points) by their coordinates, so that the order the meetings were found in does not matter.
+  std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) {
+    return a.edge != b.edge ? a.edge < b.edge : a.t != b.t ? a.t < b.t : a.x != b.x ? a.x < b.x : a.y < b.y;
+  });
   FlatRings out;
   out.z = f.z;
   out.source = f.source;
@@ -557,15 +660,26 @@ double ringArea(const FlatRings& f, std::uint32_t r) {
 // inconsistently or meet in ways not sorted out here. Rings that cross, pass twice through a
 // point, or touch an edge inside are first cut and reconnected so that they only touch at points
 // they share, without crossing there (f changes then).
-bool nestFlatRings(FlatRings& f, std::vector<std::vector<std::uint32_t>>& polygons) {
+bool nestFlatRings(FlatRings& f, std::vector<std::vector<std::uint32_t>>& polygons, EdgeCheck check) {
   polygons.clear();
   if (f.rings() == 0) return true;
   std::vector<std::uint8_t> split;
-  auto grid = std::make_unique<EdgeGrid>(f);
-  if (!grid->build()) return false;
+  std::unique_ptr<EdgeGrid> grid;
   std::vector<Cut> cuts;
   PointPairs pairs;
-  if (!grid->edgesApart(&cuts, &pairs)) return false;
+  RingSweep sweep;
+  if (check == EdgeCheck::Auto) check = f.points() >= 100000 ? EdgeCheck::Sweep : EdgeCheck::Grid;
+  if (check == EdgeCheck::Sweep) {
+    const bool apart = sweepRings(f, nullptr, sweep);
+    if (apart && (sweep.nested || f.rings() == 1)) {
+      collectPolygons(sweep.depth, sweep.parent, polygons);
+      return true;
+    }
+    if (!apart && !suspectMeetings(f, sweep.suspect, cuts, pairs)) return false;
+  } else {
+    grid = std::make_unique<EdgeGrid>(f);
+    if (!grid->build() || !grid->edgesApart(&cuts, &pairs)) return false;
+  }
   if (!cuts.empty() || !pairs.empty()) {
     grid.reset();
     if (!cuts.empty() && !insertCuts(f, cuts, pairs)) return false;
@@ -573,8 +687,17 @@ bool nestFlatRings(FlatRings& f, std::vector<std::vector<std::uint32_t>>& polygo
     if (!findPinches(f, pairs, split, swaps)) return false;
     if (!swaps.empty()) reconnect(f, swaps, split);
     if (f.rings() == 0) return true;
+    // The edges now meet at split points alone, which the sweep checks as it nests the rings; the
+    // grid decides where it cannot.
+    if (check == EdgeCheck::Sweep && sweepRings(f, &split, sweep) && (sweep.nested || f.rings() == 1)) {
+      collectPolygons(sweep.depth, sweep.parent, polygons);
+      return true;
+    }
     grid = std::make_unique<EdgeGrid>(f);
     if (!grid->build() || !grid->splitEdgesApart(split)) return false;
+  } else if (!grid && f.rings() > 1) {
+    grid = std::make_unique<EdgeGrid>(f);
+    if (!grid->build()) return false;
   }
   const std::size_t rings = f.rings();
   std::vector<std::uint32_t> depth(rings, 0), parent(rings, 0xffffffffu);
@@ -609,14 +732,7 @@ bool nestFlatRings(FlatRings& f, std::vector<std::vector<std::uint32_t>>& polygo
       parent[r] = best;
     }
   }
-  std::vector<std::uint32_t> slot(rings, 0xffffffffu);
-  for (std::uint32_t r = 0; r < rings; ++r)
-    if (depth[r] % 2 == 0) {
-      slot[r] = std::uint32_t(polygons.size());
-      polygons.push_back({r});
-    }
-  for (std::uint32_t r = 0; r < rings; ++r)
-    if (depth[r] % 2 == 1) polygons[slot[parent[r]]].push_back(r);
+  collectPolygons(depth, parent, polygons);
   return true;
 }
 
