@@ -3,7 +3,8 @@
 // without the map; a pan step of a drag over the airports sample against a static repaint of the
 // same picture; the view type switch for 10k, 100k and 1M nodes with as many edges, to a map type
 // and to Globe and back; and the resident memory with 1M nodes and 2M edges shown, against the
-// graph alone. Needs a display (run under xvfb-run).
+// graph alone. Needs a display (run under xvfb-run). Names on the command line (repaint, pan,
+// switch, memory) run only those rows.
 
 #include <QApplication>
 #include <QGLWidget>
@@ -106,6 +107,8 @@ constexpr double MB = 1024.0 * 1024.0;
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  const QStringList rows = app.arguments().mid(1);
+  auto wanted = [&](const char* row) { return rows.isEmpty() || rows.contains(QLatin1String(row)); };
   orv::GoogleMapsView view;
   view.setupUi();
   orv::GoogleMapsGraphicsView* scene = view.getGoogleMapsGraphicsView();
@@ -114,8 +117,9 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
   orv::GoogleMaps* page = scene->getGoogleMaps();
 
-  std::printf("Repaint over the web map (1024 x 768, zoom 4)\n");
+  if (wanted("repaint")) std::printf("Repaint over the web map (1024 x 768, zoom 4)\n");
   for (unsigned n : {10000u, 100000u}) {
+    if (!wanted("repaint")) break;
     auto g = makeGraph(n);
     scene->setGraph(g.get());
     scene->createLayoutWithLatLngs("latitude", "longitude");
@@ -150,9 +154,9 @@ int main(int argc, char** argv) {
     scene->setGraph(nullptr);
   }
 
-  {
+  if (wanted("pan")) {
     // A drag as the user does it: mouse moves on the viewport, each answered by the page's pan
-    // and the repaints it asks for, against one repaint of the picture as it stands.
+    // and the repaints it asks for, against repaints of the picture as it stands.
     orv::ImportResult airports = orv::importGraphML(QStringLiteral(ORVEL_SOURCE_DIR "/data/samples/world-airports.graphml"));
     if (!airports.ok()) {
       std::fprintf(stderr, "%s\n", qPrintable(airports.error));
@@ -170,7 +174,6 @@ int main(int argc, char** argv) {
     page->setMapCenter(30, 10);
     for (int i = 0; i < 30; ++i) QCoreApplication::processEvents();
     repaint(scene);
-    const double still = bestMs(15, [&] { repaint(scene); });
 
     QWidget* vp = scene->viewport();
     PaintCounter counter;
@@ -181,27 +184,43 @@ int main(int argc, char** argv) {
     };
     const QPoint from(500, 400), there(490, 406);
     send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    // Back and forth between two places, whose tiles the page has after the first round.
+    // Back and forth between two places, whose tiles the page has after the first round. A step
+    // returns how long the move took to handle before its repaint (the interactor and the page's
+    // pan).
     auto step = [&](const QPoint& p) {
       const int before = counter.paints;
+      const auto start = Clock::now();
       send(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+      const double handled = msSince(start);
       const auto sent = Clock::now();
       while (counter.paints == before && msSince(sent) < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
       QCoreApplication::processEvents();
       static_cast<QGLWidget*>(vp)->makeCurrent();
       glFinish();
+      return handled;
     };
     for (int i = 0; i < 4; ++i) step(i % 2 ? from : there);
+    // Tiles still arriving would each add a repaint of their own.
+    for (const auto t = Clock::now(); !page->tilesLoaded() && msSince(t) < 10000;)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
-    constexpr int moves = 20;
-    double pan = 1e300;
+    // Both figures are the mean of a round of 20, the best of 5 rounds, the rounds of repaints and
+    // of moves taken in turn so that a busy machine weighs on both alike. (The luckiest single
+    // repaint against a round of moves would set one fast frame against average ones.)
+    constexpr int moves = 20, rounds = 5;
+    double still = 1e300, pan = 1e300, handling = 1e300;
     int paints = 0;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < rounds; ++round) {
+      auto t = Clock::now();
+      for (int i = 0; i < moves; ++i) repaint(scene);
+      still = std::min(still, msSince(t) / moves);
       const int before = counter.paints;
-      const auto t = Clock::now();
-      for (int i = 0; i < moves; ++i) step(i % 2 ? from : there);
+      double handled = 0;
+      t = Clock::now();
+      for (int i = 0; i < moves; ++i) handled += step(i % 2 ? from : there);
       pan = std::min(pan, msSince(t) / moves);
-      paints = counter.paints - before;
+      handling = std::min(handling, handled / moves);
+      paints += counter.paints - before;
     }
     send(QEvent::MouseButtonRelease, from, Qt::LeftButton, Qt::NoButton);
     vp->removeEventFilter(&counter);
@@ -209,13 +228,15 @@ int main(int argc, char** argv) {
                 airports.graph->numberOfNodes(), airports.graph->numberOfEdges());
     std::printf("  %-52s %10.3f ms\n", "static repaint of the picture", still);
     std::printf("  %-52s %10.3f ms (%.2f paints a move)\n", "a mouse move of a drag, repaint included", pan,
-                double(paints) / moves);
+                double(paints) / (rounds * moves));
+    std::printf("  %-52s %10.3f ms\n", "  of which the move before its repaint (page pan)", handling);
     verdict("pan step / static repaint", pan / still, 1.2, "x");
     scene->setGraph(nullptr);
   }
 
-  std::printf("View type switch (nodes and as many edges)\n");
+  if (wanted("switch")) std::printf("View type switch (nodes and as many edges)\n");
   for (unsigned n : {10000u, 100000u, 1000000u}) {
+    if (!wanted("switch")) break;
     auto g = makeGraph(n);
     scene->setGraph(g.get());
     scene->createLayoutWithLatLngs("latitude", "longitude");
@@ -239,7 +260,7 @@ int main(int argc, char** argv) {
     scene->setGraph(nullptr);
   }
 
-  {
+  if (wanted("memory")) {
     // Memory with a large graph shown: the process before the graph, with the graph alone, and
     // with it shown over the web map and on the globe; and what one copy of the view's table of
     // node positions costs.
