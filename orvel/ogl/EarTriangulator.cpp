@@ -146,7 +146,6 @@ class EarClipper {
 
   void clipLinked(Node* ear, int pass) {
     if (!ear) return;
-    if (!pass && hashed) indexCurve(ear);
     // Ears are looked for along the z-order curve until that costs more than a few points per
     // point: then through a grid of the reflex points (long thin ears over many points).
     bool grid = false;
@@ -154,11 +153,18 @@ class EarClipper {
     if (!pass && hashed) {
       for (Node* p = ear->next; p != ear; p = p->next) budget += 96;
       scanned = 0;
-      // A ring this large pays the grid back whatever its shape.
-      if (budget > 96 * 200000) {
+      // A ring this large pays the grid back whatever its shape; its curve is made only if a
+      // later pass needs it (which points a search meets does not depend on when it was made).
+      curveIndexed = budget <= 96 * 200000;
+      if (curveIndexed) {
+        indexCurve(ear);
+      } else {
         indexReflex(ear);
         grid = true;
       }
+    } else if (hashed && !curveIndexed) {
+      indexCurve(ear);
+      curveIndexed = true;
     }
     Node* stop = ear;
     while (ear->prev != ear->next) {
@@ -228,6 +234,7 @@ class EarClipper {
     const double size = 32767 / invSize;
     cells = std::clamp(int(std::sqrt(double(count) / 4)), 1, 2048);
     cellSize = size / cells;
+    invCellSize = 1 / cellSize;
     reflexStart.assign(std::size_t(cells) * cells + 1, 0);
     reflexNodes.clear();
     do {
@@ -238,24 +245,52 @@ class EarClipper {
     reflexNodes.resize(reflexStart.back());
     reflexFill.assign(reflexStart.begin(), reflexStart.end() - 1);
     do {
-      if (area(p->prev, p, p->next) >= 0) reflexNodes[reflexFill[cellOf(p->x, p->y)]++] = p;
+      if (area(p->prev, p, p->next) >= 0) reflexNodes[reflexFill[cellOf(p->x, p->y)]++] = {p->x, p->y, p};
       p = p->next;
     } while (p != start);
   }
 
-  int cellColumn(double x) const { return std::clamp(int((x - minX) / cellSize), 0, cells - 1); }
-  int cellRow(double y) const { return std::clamp(int((y - minY) / cellSize), 0, cells - 1); }
+  // Points on a cell's side may land in either cell: the search takes a margin around each band.
+  int cellColumn(double x) const { return std::clamp(int((x - minX) * invCellSize), 0, cells - 1); }
+  int cellRow(double y) const { return std::clamp(int((y - minY) * invCellSize), 0, cells - 1); }
   std::size_t cellOf(double x, double y) const { return std::size_t(cellRow(y)) * cells + cellColumn(x); }
+
+  // Whether a reflex point of cells [first, last] lies inside ear a, b, c.
+  bool blockedInCells(std::size_t first, std::size_t last, const Node* a, const Node* b, const Node* c) const {
+    for (std::uint32_t k = reflexStart[first]; k < reflexStart[last + 1]; ++k) {
+      // The point's place is at hand; its node is looked at only inside the triangle.
+      const Reflex& q = reflexNodes[k];
+      if (!inTriangle(a->x, a->y, b->x, b->y, c->x, c->y, q.x, q.y)) continue;
+      const Node* p = q.node;
+      if (p->gone || p == a || p == b || p == c) continue;
+      if (!(p->x == a->x && p->y == a->y) && area(p->prev, p, p->next) >= 0) return true;
+    }
+    return false;
+  }
 
   // isEar through the grid of reflex points: only the cells the triangle covers, row by row, are
   // looked at, so that a long thin ear across the ring costs its length, not its box.
   bool isEarInGrid(Node* ear) const {
     const Node *a = ear->prev, *b = ear, *c = ear->next;
     if (area(a, b, c) >= 0) return false;
-    const Node* corner[3] = {a, b, c};
     const double y0 = std::min({a->y, b->y, c->y}), y1 = std::max({a->y, b->y, c->y});
+    const int r0 = cellRow(y0), r1 = cellRow(y1);
+    const int c0 = cellColumn(std::min({a->x, b->x, c->x})), c1 = cellColumn(std::max({a->x, b->x, c->x}));
+    // A small box is read whole.
+    if (r1 - r0 < 2 || c1 - c0 < 2) {
+      for (int r = r0; r <= r1; ++r)
+        if (blockedInCells(std::size_t(r) * cells + c0, std::size_t(r) * cells + c1, a, b, c)) return false;
+      return true;
+    }
+    const Node* corner[3] = {a, b, c};
+    double slope[3];
+    for (int k = 0; k < 3; ++k) {
+      const Node* p = corner[k];
+      const Node* q = corner[(k + 1) % 3];
+      slope[k] = p->y == q->y ? 0 : (q->x - p->x) / (q->y - p->y);
+    }
     const double slack = cellSize * 1e-6;
-    for (int r = cellRow(y0), r1 = cellRow(y1); r <= r1; ++r) {
+    for (int r = r0; r <= r1; ++r) {
       // The triangle's extent in x over the row's band of y.
       const double lo = std::max(y0, minY + r * cellSize) - slack, hi = std::min(y1, minY + (r + 1) * cellSize) + slack;
       double x0 = INFINITY, x1 = -INFINITY;
@@ -270,21 +305,14 @@ class EarClipper {
           continue;
         }
         for (double y : {ylo, yhi}) {
-          const double x = p->x + (y - p->y) * (q->x - p->x) / (q->y - p->y);
+          const double x = p->x + (y - p->y) * slope[k];
           x0 = std::min(x0, x);
           x1 = std::max(x1, x);
         }
       }
       if (x0 > x1) continue;
       const std::size_t row = std::size_t(r) * cells;
-      for (std::size_t cell = row + cellColumn(x0 - slack), last = row + cellColumn(x1 + slack); cell <= last; ++cell)
-        for (std::uint32_t k = reflexStart[cell]; k < reflexStart[cell + 1]; ++k) {
-          const Node* p = reflexNodes[k];
-          if (p->gone || p == a || p == b || p == c) continue;
-          if (!(p->x == a->x && p->y == a->y) && inTriangle(a->x, a->y, b->x, b->y, c->x, c->y, p->x, p->y) &&
-              area(p->prev, p, p->next) >= 0)
-            return false;
-        }
+      if (blockedInCells(row + cellColumn(x0 - slack), row + cellColumn(x1 + slack), a, b, c)) return false;
     }
     return true;
   }
@@ -410,7 +438,7 @@ class EarClipper {
       order.emplace_back(p->z, p);
       p = p->next;
     } while (p != start);
-    if (order.size() < 4096) {
+    if (order.size() < 512) {
       std::sort(order.begin(), order.end(),
                 [](const std::pair<std::int32_t, Node*>& a, const std::pair<std::int32_t, Node*>& b) { return a.first < b.first; });
     } else {
@@ -528,11 +556,17 @@ class EarClipper {
   std::size_t chunk = 0, used = 0;
   std::vector<std::pair<std::int32_t, Node*>> order, spare;
   bool hashed = false;
+  bool curveIndexed = false;  // the z-order links of the ring being clipped are set
   mutable std::size_t scanned = 0;  // points the z-order search looked at
   int cells = 1;
-  double cellSize = 1;
+  double cellSize = 1, invCellSize = 1;
   std::vector<std::uint32_t> reflexStart, reflexFill;
-  std::vector<Node*> reflexNodes;
+  // A reflex point as indexed: its place, which does not change, and its node.
+  struct Reflex {
+    double x, y;
+    const Node* node;
+  };
+  std::vector<Reflex> reflexNodes;
   double minX = 0, minY = 0, invSize = 0;
 };
 
