@@ -1,7 +1,7 @@
 // A polygon of one huge ring: its first frame, drawn while the fill is tessellated on a worker
 // thread, against the anchor of an outline-only frame of the same ring (the frames that follow
 // while the fill is not ready); the time the tessellation takes in the background; and the
-// filled frames once it is over.
+// filled frames once it is over. Then the tessellation alone, on the main thread.
 //
 // The ring is a star of many thin spikes, whose sweep keeps thousands of edges active at once,
 // as the coast of a large region does.
@@ -23,6 +23,7 @@
 #include "orvel/ogl/GlMainWidget.h"
 #include "orvel/ogl/GlScene.h"
 #include "orvel/ogl/GlSceneZoomAndPan.h"
+#include "orvel/ogl/PolygonTessellation.h"
 
 namespace {
 
@@ -97,5 +98,20 @@ int main(int argc, char** argv) {
               "tessellate s", "1st fill ms", "filled ms", "ratio");
   for (int points : {200000, 2000000}) row(points);
   fbo.release();
+  // The same tessellations on this thread, with no frame drawn meanwhile (the drawing above
+  // shares the processor with the worker).
+  std::printf("tessellated here, nothing drawn meanwhile (best of 2)\n%9s %13s\n", "points", "tessellate s");
+  for (int points : {200000, 2000000}) {
+    const std::vector<std::vector<orv::Coord>> rings = {spikyRing(points)};
+    double best = 1e300;
+    std::size_t triangles = 0;
+    for (int run = 0; run < 2; ++run) {
+      QElapsedTimer t;
+      t.start();
+      triangles = orv::detail::PolygonTessellation::tessellate(rings).size() / 9;
+      best = std::min(best, t.nsecsElapsed() / 1e9);
+    }
+    std::printf("%9d %13.2f  (%zu triangles)\n", points, best, triangles);
+  }
   return 0;
 }
