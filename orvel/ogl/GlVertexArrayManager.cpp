@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -459,6 +460,47 @@ void GlVertexArrayManager::summarise() {
   if (any) box = BoundingBox(Coord(lo[0], lo[1], lo[2]), Coord(hi[0], hi[1], hi[2]));
 }
 
+namespace {
+
+#ifndef GL_MAP_WRITE_BIT
+#define GL_MAP_WRITE_BIT 0x0002
+#endif
+#ifndef GL_MAP_INVALIDATE_BUFFER_BIT
+#define GL_MAP_INVALIDATE_BUFFER_BIT 0x0008
+#endif
+
+// The whole of the bound array buffer made anew from data. A large one is mapped and written
+// over the cores: handing the GL the data to copy on this thread costs a large graph's first
+// frame a noticeable share of its time.
+void fillBuffer(QOpenGLFunctions* f, const void* data, std::size_t bytes) {
+  using Map = void*(QOPENGLF_APIENTRY*)(GLenum, GLintptr, GLsizeiptr, GLbitfield);
+  using Unmap = GLboolean(QOPENGLF_APIENTRY*)(GLenum);
+  constexpr std::size_t large = std::size_t(16) << 20;
+  QOpenGLContext* context = QOpenGLContext::currentContext();
+  const auto map = bytes >= large && context ? reinterpret_cast<Map>(context->getProcAddress("glMapBufferRange")) : nullptr;
+  const auto unmap = map ? reinterpret_cast<Unmap>(context->getProcAddress("glUnmapBuffer")) : nullptr;
+  if (!map || !unmap) {
+    f->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), bytes ? data : nullptr, GL_DYNAMIC_DRAW);
+    return;
+  }
+  f->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), nullptr, GL_DYNAMIC_DRAW);
+  auto* out = static_cast<char*>(map(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
+  if (!out) {
+    f->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), data, GL_DYNAMIC_DRAW);
+    return;
+  }
+  constexpr std::size_t chunk = std::size_t(4) << 20;
+  const char* in = static_cast<const char*>(data);
+  forEachChunk((bytes + chunk - 1) / chunk, [&](std::size_t c) {
+    const std::size_t at = c * chunk;
+    std::memcpy(out + at, in + at, std::min(chunk, bytes - at));
+  });
+  // A buffer whose storage was lost while mapped is written again the plain way.
+  if (!unmap(GL_ARRAY_BUFFER)) f->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), data, GL_DYNAMIC_DRAW);
+}
+
+}  // namespace
+
 bool GlVertexArrayManager::upload() {
   QOpenGLFunctions* f = detail::glf();
   if (!f) return false;
@@ -467,7 +509,7 @@ bool GlVertexArrayManager::upload() {
   const std::size_t nodeBytes = nodes.size() * sizeof(NodeVertex), edgeBytes = edges.size() * sizeof(EdgeVertex);
   f->glBindBuffer(GL_ARRAY_BUFFER, nodeVbo);
   if (nodeUploadAll || nodeBytes != nodeVboSize) {
-    f->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(nodeBytes), nodes.empty() ? nullptr : nodes.data(), GL_DYNAMIC_DRAW);
+    fillBuffer(f, nodes.data(), nodeBytes);
     nodeVboSize = nodeBytes;
   } else if (nodeLo < nodeHi) {
     f->glBufferSubData(GL_ARRAY_BUFFER, GLintptr(nodeLo * sizeof(NodeVertex)), GLsizeiptr((nodeHi - nodeLo) * sizeof(NodeVertex)),
@@ -475,7 +517,7 @@ bool GlVertexArrayManager::upload() {
   }
   f->glBindBuffer(GL_ARRAY_BUFFER, edgeVbo);
   if (edgeUploadAll || edgeBytes != edgeVboSize) {
-    f->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(edgeBytes), edges.empty() ? nullptr : edges.data(), GL_DYNAMIC_DRAW);
+    fillBuffer(f, edges.data(), edgeBytes);
     edgeVboSize = edgeBytes;
   } else if (edgeLo < edgeHi) {
     f->glBufferSubData(GL_ARRAY_BUFFER, GLintptr(edgeLo * sizeof(EdgeVertex)), GLsizeiptr((edgeHi - edgeLo) * sizeof(EdgeVertex)),
