@@ -141,8 +141,7 @@ void GlGraphComposite::draw(float lod, Camera* camera) {
 bool GlGraphComposite::drawCopiesFromOnePicture(float lod, const Camera& camera) {
   const auto& copies = inputData.getWorldCopies();
   // Labels are placed copy by copy, around what each shows: they are drawn copy by copy too.
-  // A node shown apart has its label placed first, wherever it is: copy by copy, as before.
-  if (!parameters.isCopiesFromOnePicture() || copies.size() < 2 || parameters.hasHighlightedNode()) return false;
+  if (!parameters.isCopiesFromOnePicture() || copies.size() < 2) return false;
   // A copy moved along x must show moved along the screen's rows: a flat camera, or one looking
   // straight down the z axis, with y up.
   const Coord &centre = camera.getCenter(), &eyes = camera.getEyes(), &up = camera.getUp();

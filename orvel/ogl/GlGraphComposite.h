@@ -75,7 +75,8 @@ class GlGraphComposite : public GlComposite {
 
   // The copies of a repeated world drawn through one picture of the graph, when they lie whole
   // pixels apart and the picture holds the graph with its labels; false, with nothing drawn,
-  // otherwise. The labels are placed once, so every copy shows the same.
+  // otherwise. The labels are placed once, so every copy shows the same (a node shown apart has
+  // its label placed first, as copy by copy).
   bool drawCopiesFromOnePicture(float lod, const Camera& camera);
 
   bool drawingCopy = false;  // while draw() shows one of the input data's world copies

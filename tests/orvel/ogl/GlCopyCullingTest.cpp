@@ -223,15 +223,17 @@ void GlCopyCullingTest::copiesFromOnePictureMatchCopyByCopy_data() {
   QTest::addColumn<float>("edgeWidth");
   QTest::addColumn<float>("nodePixels");  // 0 for node sizes in world units
   QTest::addColumn<bool>("perspective");
+  QTest::addColumn<bool>("shownApart");  // a node and its neighbours drawn over the rest dimmed
   QTest::addColumn<bool>("onePicture");  // whether the copies can come from one picture
   const QVector<float> whole{-100.f, 0.f, 100.f, 200.f, 300.f};
-  QTest::newRow("opaque") << whole << false << 255 << 1.f << 0.f << false << true;
-  QTest::newRow("translucent, wide edges") << whole << false << 150 << 4.f << 0.f << false << true;
-  QTest::newRow("translucent, antialiased") << whole << true << 150 << 1.5f << 0.f << false << true;
-  QTest::newRow("sizes on screen, antialiased") << whole << true << 200 << 1.f << 1.5f << false << true;
-  QTest::newRow("in perspective") << whole << false << 200 << 2.f << 0.f << true << true;
+  QTest::newRow("opaque") << whole << false << 255 << 1.f << 0.f << false << false << true;
+  QTest::newRow("translucent, wide edges") << whole << false << 150 << 4.f << 0.f << false << false << true;
+  QTest::newRow("translucent, antialiased") << whole << true << 150 << 1.5f << 0.f << false << false << true;
+  QTest::newRow("sizes on screen, antialiased") << whole << true << 200 << 1.f << 1.5f << false << false << true;
+  QTest::newRow("in perspective") << whole << false << 200 << 2.f << 0.f << true << false << true;
+  QTest::newRow("a node shown apart") << whole << true << 200 << 1.f << 0.f << false << true << true;
   // Copies a fraction of a pixel off the grid are drawn one by one.
-  QTest::newRow("between pixels") << QVector<float>{0.f, 100.5f, 201.f} << false << 150 << 1.f << 0.f << false << false;
+  QTest::newRow("between pixels") << QVector<float>{0.f, 100.5f, 201.f} << false << 150 << 1.f << 0.f << false << false << false;
 }
 
 void GlCopyCullingTest::copiesFromOnePictureMatchCopyByCopy() {
@@ -241,9 +243,11 @@ void GlCopyCullingTest::copiesFromOnePictureMatchCopyByCopy() {
   QFETCH(float, edgeWidth);
   QFETCH(float, nodePixels);
   QFETCH(bool, perspective);
+  QFETCH(bool, shownApart);
   QFETCH(bool, onePicture);
   CopiedWorld w(antialiased);
   fillNarrow(w, alpha);
+  if (shownApart) w.composite->renderingParameters().setHighlightedNode((*w.graph.nodes().begin()).id);
   w.in()->setWorldCopies(std::vector<float>(copies.begin(), copies.end()));
   w.composite->renderingParameters().setEdgeWidth(edgeWidth);
   w.composite->renderingParameters().setEdgeOpacity(alpha == 255 ? 1.f : 0.7f);
