@@ -265,6 +265,12 @@ int main(int argc, char** argv) {
     // with it shown over the web map and on the globe; and what one copy of the view's table of
     // node positions costs.
     constexpr unsigned n = 1000000, m = 2000000;
+    // The page and the map's data it reads at its start are part of the empty view: run alone,
+    // the row waits for them first.
+    repaint(scene);
+    for (const auto t = Clock::now(); !page->tilesLoaded() && msSince(t) < 10000;)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
     const double empty = residentBytes();
     auto g = makeGraph(n, m);
     const double graphOnly = residentBytes();
