@@ -7,6 +7,8 @@
 #include <cmath>
 #include <random>
 
+#include "RingShapes.h"
+
 #include "orvel/ogl/EarTriangulator.h"
 #include "orvel/ogl/PolygonTessellation.h"
 
@@ -20,25 +22,9 @@ Q_DECLARE_METATYPE(Nesting)
 
 namespace {
 
-Ring square(float x0, float y0, float x1, float y1) {
-  return {Coord(x0, y0, 0.f), Coord(x1, y0, 0.f), Coord(x1, y1, 0.f), Coord(x0, y1, 0.f)};
-}
-
-Ring reversed(Ring r) {
-  std::reverse(r.begin(), r.end());
-  return r;
-}
-
-// A star of spikes between two radii about (cx, cy).
-Ring star(int points, int spikes, double cx, double cy, double inner, double outer) {
-  Ring ring;
-  for (int i = 0; i < points; ++i) {
-    const double t = 2 * M_PI * i / points, phase = std::fmod(double(i) * spikes / points, 1.0);
-    const double r = inner + (outer - inner) * (phase < 0.5 ? phase * 2 : 2 - phase * 2);
-    ring.emplace_back(float(cx + r * std::cos(t)), float(cy + r * std::sin(t)), 0.f);
-  }
-  return ring;
-}
+using ringshapes::reversed;
+using ringshapes::square;
+using ringshapes::star;
 
 // A wobbly circle: many points, no two edges close to each other.
 Ring blob(int points, double cx, double cy, double radius, unsigned seed) {

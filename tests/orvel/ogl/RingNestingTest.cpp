@@ -9,6 +9,8 @@
 #include <cmath>
 #include <random>
 
+#include "RingShapes.h"
+
 #include "orvel/ogl/RingNesting.h"
 #include "orvel/ogl/RingSweep.h"
 
@@ -22,24 +24,9 @@ Q_DECLARE_METATYPE(Rings)
 
 namespace {
 
-Ring square(float x0, float y0, float x1, float y1) {
-  return {Coord(x0, y0, 0.f), Coord(x1, y0, 0.f), Coord(x1, y1, 0.f), Coord(x0, y1, 0.f)};
-}
-
-Ring reversed(Ring r) {
-  std::reverse(r.begin(), r.end());
-  return r;
-}
-
-Ring star(int points, int spikes, double cx, double cy, double inner, double outer) {
-  Ring ring;
-  for (int i = 0; i < points; ++i) {
-    const double t = 2 * M_PI * i / points, phase = std::fmod(double(i) * spikes / points, 1.0);
-    const double r = inner + (outer - inner) * (phase < 0.5 ? phase * 2 : 2 - phase * 2);
-    ring.emplace_back(float(cx + r * std::cos(t)), float(cy + r * std::sin(t)), 0.f);
-  }
-  return ring;
-}
+using ringshapes::reversed;
+using ringshapes::square;
+using ringshapes::star;
 
 // Rings of 3 to 7 points on a grid of 6 x 6: crossings, shared points and shared edges abound.
 Rings randomRings(std::mt19937& rng) {
