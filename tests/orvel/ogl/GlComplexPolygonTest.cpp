@@ -44,9 +44,10 @@ std::vector<Coord> spikyRing(int points = 200000, int spikes = 2000) {
   return ring;
 }
 
-// The star and a small square over the tip of its first spike, at (320, 150): rings that cross,
-// whose fill goes through the general tessellator and takes a second or more.
-Rings slowRings() { return {spikyRing(), square(316, 146, 324, 154)}; }
+// A star of three times the points and spikes, and a small square over the tip of its first
+// spike, at (320, 150): rings that cross, cut and rejoined before 600,000 points are clipped, a
+// fill of about a second here, where the first frame takes a tenth of one.
+Rings slowRings() { return {spikyRing(600000, 6000), square(316, 146, 324, 154)}; }
 
 // A 400 by 300 widget showing the plane one world unit a pixel, world y up.
 struct Fixture {
