@@ -217,7 +217,8 @@ void PolyParserTest::readsAsTheRules_data() {
   QTest::newRow("a blank after the second number") << QByteArray("a\n1 2 \n3 4\t\n5 6\v\n");
   QTest::newRow("carriage returns") << QByteArray("a\n1 2\r\r\n3 4\r5 6\n7 8\r");
   QTest::newRow("no line feed at the end") << QByteArray("a\n1 2\n3 4");
-  QTest::newRow("a NUL in a point line") << QByteArray("a\n1 2\0 3\n4\0 5\n6 7\n", 21);
+  static const char withNuls[] = "a\n1 2\0 3\n4\0 5\n6 7\n";
+  QTest::newRow("a NUL in a point line") << QByteArray(withNuls, int(sizeof withNuls) - 1);
   QTest::newRow("unfinished exponents") << QByteArray("a\n1e 2\n3 4e\n5 6e+\n");
   QTest::newRow("beyond the float range") << QByteArray("a\n1 1e39\n-3.5e38 2\n3.4028235e38 -3.4028235e38\n");
   QTest::newRow("below the double range") << QByteArray("a\n1e-400 2\n3 -1e-400\n");
