@@ -74,7 +74,6 @@ bool inside(const BoundingBox& box, const double rect[4]) {
   return box[0][0] >= rect[0] && box[1][0] <= rect[1] && box[0][1] >= rect[2] && box[1][1] <= rect[3];
 }
 
-// Draws the runs of records as one call where the GL has it.
 }  // namespace
 
 GlGraphComposite::GlGraphComposite(Graph* graph) : GlComposite(true), inputData(graph), picker(inputData.getGlVertexArrayManager()) {}
@@ -140,7 +139,6 @@ void GlGraphComposite::draw(float lod, Camera* camera) {
 
 bool GlGraphComposite::drawCopiesFromOnePicture(float lod, const Camera& camera) {
   const auto& copies = inputData.getWorldCopies();
-  // Labels are placed copy by copy, around what each shows: they are drawn copy by copy too.
   if (!parameters.isCopiesFromOnePicture() || copies.size() < 2) return false;
   // A copy moved along x must show moved along the screen's rows: a flat camera, or one looking
   // straight down the z axis, with y up.
@@ -166,6 +164,13 @@ bool GlGraphComposite::drawCopiesFromOnePicture(float lod, const Camera& camera)
   const double reach = glyph + parameters.getEdgeWidth() + 4;
   const double left = (box[0][0] - centre[0]) * pixels + w / 2 - shift, right = (box[1][0] - centre[0]) * pixels + w / 2 - shift;
   if (!(left - reach >= 0) || !(right + reach <= w)) return false;
+  // The labels placed depend on the scale, the rows shown and the graph: where they reached past
+  // the picture last time, they do again, and the picture is not drawn in vain.
+  const auto vp = camera.getViewport();
+  m->labelledNodes();  // brings the labels' version up to date
+  const std::array<double, 6> refusal{pixels, double(vp[2]), double(vp[3]), double(centre[1]), double(m->labelsVersion()),
+                                      double(m->geometryVersion())};
+  if (refusal == refusedPicture) return false;
   if (!copyPicture) copyPicture = std::make_unique<GlCopyPicture>();
   if (!copyPicture->begin()) return false;
   Camera moved(camera);
@@ -188,6 +193,7 @@ bool GlGraphComposite::drawCopiesFromOnePicture(float lod, const Camera& camera)
   // A label reaching past the picture would be cut where the copies meet: copy by copy then.
   if (labelsLeft < 0 || labelsRight > w) {
     labelled.clear();
+    refusedPicture = refusal;
     return false;
   }
   for (int& o : offsets) o += shift;

@@ -13,6 +13,7 @@
 
 #include <QtGlobal>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -83,6 +84,7 @@ class GlGraphComposite : public GlComposite {
   std::unique_ptr<GlCopyPicture> copyPicture;
   bool fromOnePicture = false;
   float labelsLeft = 0, labelsRight = 0;  // the horizontal extent of the labels drawn, in pixels
+  std::array<double, 6> refusedPicture{};  // what the last picture whose labels reached past it was drawn for
   GlGraphInputData inputData;
   GlGraphRenderingParameters parameters;
   GlGraphPicker picker;

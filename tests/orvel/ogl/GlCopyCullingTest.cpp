@@ -304,6 +304,15 @@ void GlCopyCullingTest::labelsShowTheSameOnEveryCopy() {
   QCOMPARE(w.composite->drewCopiesFromOnePicture(), onePicture);
   QVERIFY(!w.composite->drawnLabels().empty());
   if (onePicture) QCOMPARE(firstCopyDifference(picture), QString());
+  // The next frames are drawn as this one; a shorter label brings the one picture back.
+  w.widget.createPicture();
+  QCOMPARE(w.composite->drewCopiesFromOnePicture(), onePicture);
+  int at = 0;
+  for (orv::node n : w.graph.nodes())
+    if (at++ == 1) w.in()->getElementLabel()->setNodeValue(n, "Oslo");
+  const QImage shorter = w.widget.createPicture();
+  QVERIFY(w.composite->drewCopiesFromOnePicture());
+  QCOMPARE(firstCopyDifference(shorter), QString());
 }
 
 void GlCopyCullingTest::movedElementsAreDrawnWhereTheyNowAre() {
