@@ -96,7 +96,14 @@ bool EdgePaths::path(const Coord& source, const std::vector<Coord>& bends, const
   if (globe) {
     if (edgeMode != EdgeMode::GreatCircle) return false;
     std::vector<Coord> arc = globeArc(source, target);
-    if (arc.empty()) return false;
+    if (arc.empty()) {
+      // Two nodes at one place: the edge is that place, not a detour through the layout's bends
+      // (which have no circle to follow either). Opposite places keep those bends.
+      const double along = double(source[0]) * target[0] + double(source[1]) * target[1] + double(source[2]) * target[2];
+      if (!(along > 0)) return false;
+      pieces.assign(1, {source, target});
+      return true;
+    }
     pieces.resize(1);
     pieces[0] = std::move(arc);
     return true;

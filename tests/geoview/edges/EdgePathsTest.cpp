@@ -143,6 +143,15 @@ void EdgePathsTest::globeArcWithoutACircle() {
   QVERIFY(globeArc(a, a).empty());
   QVERIFY(globeArc(a, globePosition(-10, -160, 50)).empty());
   QVERIFY(globeArc(Coord(0.f, 0.f, 0.f), a).empty());
+  // Two nodes at one place are joined where they are, whatever bends the layout gives the edge;
+  // opposite places have no circle and keep the bends.
+  EdgePaths paths;
+  paths.setMode(EdgeMode::GreatCircle, true, nullptr);
+  std::vector<std::vector<Coord>> pieces;
+  QVERIFY(paths.path(a, {Coord(200.f, 0.f, 0.f), Coord(0.f, 200.f, 0.f)}, a, pieces));
+  QCOMPARE(int(pieces.size()), 1);
+  QCOMPARE(pieces[0], (std::vector<Coord>{a, a}));
+  QVERIFY(!paths.path(a, {}, globePosition(-10, -160, 50), pieces));
 }
 
 QTEST_MAIN(EdgePathsTest)
