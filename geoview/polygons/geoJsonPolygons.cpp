@@ -20,6 +20,7 @@
 
 #include "geoview/polygons/polygonFileStatus.h"
 #include "geoview/polygons/textScan.h"
+#include "orvel/app/io/jsonNumber.h"
 
 namespace orv {
 
@@ -410,18 +411,15 @@ bool TreeReader::run(dom::element value) {
   std::string_view type;
   if (!typeOf(root, "the JSON object", type)) return false;
   if (type == "FeatureCollection") {
+    // A repeated "type" or "features" is left to the step-by-step reading before any feature
+    // is read, since the list it reads may be another one.
+    if (!usualKeys(root, {"type", "features"})) return false;
     // The root's members walked up to "features", whose elements are walked one by one.
     source.enter();
     std::string_view key;
-    bool types = false, lists = false;
+    bool lists = false;
     while (source.member(key)) {
-      if (key == "type") {
-        if (types) source.unusualKeys = true;
-        types = true;
-      }
-      if (key != "features" || lists) {
-        lists = lists || key == "features";
-        if (key == "features") source.unusualKeys = true;
+      if (key != "features") {
         source.value(true);
         continue;
       }
@@ -496,6 +494,7 @@ class Reader {
   const std::string& nameProperty;
   GeoJsonPolygons& out;
   od::document* doc = nullptr;
+  JsonNumberReader numbers;
 };
 
 bool Reader::fail(const char* at, const QString& problem) {
@@ -588,7 +587,7 @@ scanned:
 
 bool Reader::number(od::value& v, double& d) {
   const char* at = tokenAt(v);
-  const error_code e = v.get_double().get(d);
+  const error_code e = numbers.read(v, d);
   if (e == simdjson::INCORRECT_TYPE) return fail(at, QStringLiteral("a coordinate is not a number"));
   if (e) return syntax(e, at);
   return true;

@@ -15,6 +15,7 @@
 
 #include "orvel/app/io/PropertyColumn.h"
 #include "orvel/app/io/fileMessages.h"
+#include "orvel/app/io/jsonNumber.h"
 #include "orvel/app/io/propertyTypes.h"
 #include "orvel/core/DoubleProperty.h"
 #include "orvel/core/Graph.h"
@@ -81,7 +82,7 @@ std::string idKey(od::value& v, bool& ok) {
   if (t == od::json_type::number) {
     const std::string_view s = v.raw_json_token();
     double d;
-    if (v.get_double().get(d)) return ok = false, std::string();
+    if (JsonNumberReader().read(v, d)) return ok = false, std::string();
     // A number is the same id however it is written (7, 7.0, 7e0), as long as a double holds it.
     if (d == std::floor(d) && std::fabs(d) < 9007199254740992.0) return "n" + std::to_string(static_cast<long long>(d));
     return "n" + std::string(trimmedToken(s));
@@ -160,6 +161,7 @@ class GeoJsonReader {
   std::size_t skippedFeatures = 0;
   std::string rootType;
   bool sawFeatures = false;
+  JsonNumberReader numbers;
 };
 
 void GeoJsonReader::place(std::size_t offset, unsigned& line, unsigned& column) const {
@@ -285,7 +287,7 @@ bool GeoJsonReader::walk(od::value v, std::size_t depth) {
     }
     case od::json_type::number: {
       double d;
-      return !v.get_double().get(d);
+      return !numbers.read(v, d);
     }
     case od::json_type::string: {
       std::string_view s;
@@ -437,7 +439,7 @@ bool GeoJsonReader::readDeclarations(od::value v) {
         } else {
           if (t == od::json_type::number) {
             double x;
-            if (value.get_double().get(x)) return failJson(value.get_double().error(), valueAt);
+            if (const simdjson::error_code e = numbers.read(value, x)) return failJson(e, valueAt);
           }
           d.text = std::string(trimmedToken(value.raw_json_token()));
         }
@@ -465,7 +467,7 @@ bool GeoJsonReader::readPosition(od::value v, std::pair<double, double>& p) {
     if (element.get(c)) return failJson(element.error());
     const std::size_t cAt = offsetOf(c);
     double d;
-    if (c.get_double().get(d)) return fail("a coordinate is not a number", cAt);
+    if (numbers.read(c, d)) return fail("a coordinate is not a number", cAt);
     if (n < 2) xy[n] = d;
     ++n;
   }
@@ -554,7 +556,7 @@ bool GeoJsonReader::readProperties(od::value v, std::vector<PendingValue>& out) 
         break;
       case od::json_type::number: {
         double d;
-        if (value.get_double().get(d)) return failJson(value.get_double().error(), valueAt);
+        if (const simdjson::error_code e = numbers.read(value, d)) return failJson(e, valueAt);
         s = trimmedToken(value.raw_json_token());
         p.kind = NumberKind;
         break;

@@ -151,6 +151,17 @@ void GeoJsonPolygonsTest::readsShapes_data() {
       << QByteArray("{\"properties\":{\"name\":\"a\"},\"type\":\"Feature\",\"geometry\":") + polygon(square) +
              ",\"properties\":{\"name\":\"b\"}}"
       << "b: 5" << 1 << 0;
+  // Found by fuzzing: the list read is the one the step-by-step reading takes, even when the
+  // other one holds a fault.
+  QTest::newRow("repeated features: the one after the type")
+      << QByteArray("{\"features\":[{\"geometry\":null}],\"type\":\"FeatureCollection\",\"features\":[") +
+             feature("{\"name\":\"a\"}", polygon(square)) + "]}"
+      << "a: 5" << 1 << 0;
+  // Found by fuzzing: exponents of more than 18 digits are JSON numbers like any other.
+  QTest::newRow("numbers with long exponents")
+      << polygon("[[0,0],[1e000000000000000000000000000001,-0e36666666666666666666666666],[10,10],"
+                 "[-16.3444444444444444444444444444444444441E-400444444444444444444,0],[0,0]]")
+      << "feature 1: 5" << 1 << 0;
 }
 
 void GeoJsonPolygonsTest::readsShapes() {

@@ -356,6 +356,9 @@ void GeoJsonTest::linesNameTheirEndsById_data() {
   QTest::newRow("a number however written") << QStringList{"7.0", "8"} << "7" << "8e0" << 0 << 1;
   QTest::newRow("a fraction by its text") << QStringList{"0.5", "1.5"} << "1.5" << "0.5" << 1 << 0;
   QTest::newRow("the first of two points with one id") << QStringList{"3", "3", "9"} << "3" << "9" << 0 << 2;
+  // The reading parser refuses exponents of more than 18 digits, which JSON and the check take.
+  QTest::newRow("exponents of many digits") << QStringList{"7", "1e-400000000000000000000"} << "0"
+                                            << "7e000000000000000000000" << 1 << 0;
 }
 
 void GeoJsonTest::linesNameTheirEndsById() {
