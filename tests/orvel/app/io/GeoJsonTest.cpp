@@ -128,6 +128,8 @@ class GeoJsonTest : public QObject {
   void foreignFileInfersTypesAndMatchesLinesByPosition();
   void linesNameTheirEndsById_data();
   void linesNameTheirEndsById();
+  void longNumbersAreReadExactly_data();
+  void longNumbersAreReadExactly();
   void badInputIsRefusedWithItsPlace_data();
   void badInputIsRefusedWithItsPlace();
   void aFileBeyondTheLimitIsRefusedUnread();
@@ -382,6 +384,33 @@ void GeoJsonTest::linesNameTheirEndsById() {
   const edge e = *r.graph->edges().begin();
   QCOMPARE(int(r.graph->source(e).id), sourcePoint);
   QCOMPARE(int(r.graph->target(e).id), targetPoint);
+}
+
+void GeoJsonTest::longNumbersAreReadExactly_data() {
+  QTest::addColumn<QByteArray>("longitude");
+  QTest::addColumn<QByteArray>("latitude");
+  // Files written with a fixed count of decimals carry more digits than a double holds; the
+  // reading parser misread those below 1, and refused exponents of more than 18 digits.
+  QTest::newRow("twenty decimals") << QByteArray("-0.12750000000000000222") << QByteArray("51.50740000000000051159");
+  QTest::newRow("many digits below one") << QByteArray("0.26539156267231037463") << QByteArray("-0.900701253631699723852");
+  QTest::newRow("the exact decimal of a double")
+      << QByteArray("0.1000000000000000055511151231257827021181583404541015625") << QByteArray("-0.5");
+  QTest::newRow("exponents of many digits") << QByteArray("7e000000000000000000000") << QByteArray("1e-400000000000000000000");
+}
+
+void GeoJsonTest::longNumbersAreReadExactly() {
+  QFETCH(QByteArray, longitude);
+  QFETCH(QByteArray, latitude);
+  const QByteArray text = "{\"type\": \"FeatureCollection\", \"features\": [{\"type\": \"Feature\", \"geometry\": "
+                          "{\"type\": \"Point\", \"coordinates\": [" +
+                          longitude + ", " + latitude + "]}, \"properties\": {}}]}";
+  const ImportResult r = importGeoJsonData(text, "digits.geojson");
+  QVERIFY2(r.ok(), qPrintable(r.error));
+  auto* lat = dynamic_cast<DoubleProperty*>(r.graph->getProperty("latitude"));
+  auto* lng = dynamic_cast<DoubleProperty*>(r.graph->getProperty("longitude"));
+  QVERIFY(lat && lng);
+  QCOMPARE(lng->getNodeValue(node(0)), longitude.toDouble());
+  QCOMPARE(lat->getNodeValue(node(0)), latitude.toDouble());
 }
 
 void GeoJsonTest::badInputIsRefusedWithItsPlace_data() {
