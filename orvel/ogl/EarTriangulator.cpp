@@ -56,8 +56,10 @@ class EarClipper {
     std::uint32_t i;
     Node *prevZ, *nextZ;
     Node *prev, *next;
+    std::uint32_t slot;  // its entry among the reflex points of the grid, or noSlot
     bool gone;  // clipped off
   };
+  static constexpr std::uint32_t noSlot = 0xffffffffu;
 
   static double area(const Node* p, const Node* q, const Node* r) {
     return (q->y - p->y) * (r->x - q->x) - (q->x - p->x) * (r->y - q->y);
@@ -82,6 +84,7 @@ class EarClipper {
     n->i = i;
     n->prev = n->next = n->prevZ = n->nextZ = nullptr;
     n->z = -1;
+    n->slot = noSlot;
     n->gone = false;
     return n;
   }
@@ -179,6 +182,10 @@ class EarClipper {
         triangles.push_back(ear->i);
         triangles.push_back(next->i);
         remove(ear);
+        if (grid) {
+          leaveGridIfConvex(prev);
+          leaveGridIfConvex(next);
+        }
         // Skipping the next point leaves fewer slivers.
         ear = next->next;
         stop = next->next;
@@ -223,7 +230,8 @@ class EarClipper {
   // The reflex points of the ring (and those on a line with their neighbours) in a grid of
   // square cells over the outer ring's box. Clipping ears only ever turns reflex points convex,
   // so the grid holds every point that may block an ear while ears are clipped in this pass (the
-  // cures of later passes do not keep to that: they use the z-order curve).
+  // cures of later passes do not keep to that: they use the z-order curve). A point that turns
+  // convex leaves its cell, so that the grid thins out as the ring is clipped.
   void indexReflex(Node* start) {
     std::size_t count = 0;
     Node* p = start;
@@ -243,11 +251,27 @@ class EarClipper {
     } while (p != start);
     for (std::size_t k = 1; k < reflexStart.size(); ++k) reflexStart[k] += reflexStart[k - 1];
     reflexNodes.resize(reflexStart.back());
-    reflexFill.assign(reflexStart.begin(), reflexStart.end() - 1);
+    reflexEnd.assign(reflexStart.begin(), reflexStart.end() - 1);
     do {
-      if (area(p->prev, p, p->next) >= 0) reflexNodes[reflexFill[cellOf(p->x, p->y)]++] = {p->x, p->y, p};
+      if (area(p->prev, p, p->next) >= 0) {
+        p->slot = reflexEnd[cellOf(p->x, p->y)]++;
+        reflexNodes[p->slot] = {p->x, p->y, p};
+      } else {
+        p->slot = noSlot;
+      }
       p = p->next;
     } while (p != start);
+  }
+
+  // After an ear beside it is clipped: a point now convex leaves its cell, the cell's last entry
+  // taking its place.
+  void leaveGridIfConvex(Node* p) {
+    if (p->slot == noSlot || area(p->prev, p, p->next) >= 0) return;
+    std::uint32_t& end = reflexEnd[cellOf(p->x, p->y)];
+    const Reflex last = reflexNodes[--end];
+    reflexNodes[p->slot] = last;
+    last.node->slot = p->slot;
+    p->slot = noSlot;
   }
 
   // Points on a cell's side may land in either cell: the search takes a margin around each band.
@@ -257,14 +281,15 @@ class EarClipper {
 
   // Whether a reflex point of cells [first, last] lies inside ear a, b, c.
   bool blockedInCells(std::size_t first, std::size_t last, const Node* a, const Node* b, const Node* c) const {
-    for (std::uint32_t k = reflexStart[first]; k < reflexStart[last + 1]; ++k) {
-      // The point's place is at hand; its node is looked at only inside the triangle.
-      const Reflex& q = reflexNodes[k];
-      if (!inTriangle(a->x, a->y, b->x, b->y, c->x, c->y, q.x, q.y)) continue;
-      const Node* p = q.node;
-      if (p->gone || p == a || p == b || p == c) continue;
-      if (!(p->x == a->x && p->y == a->y) && area(p->prev, p, p->next) >= 0) return true;
-    }
+    for (std::size_t cell = first; cell <= last; ++cell)
+      for (std::uint32_t k = reflexStart[cell], end = reflexEnd[cell]; k < end; ++k) {
+        // The point's place is at hand; its node is looked at only inside the triangle.
+        const Reflex& q = reflexNodes[k];
+        if (!inTriangle(a->x, a->y, b->x, b->y, c->x, c->y, q.x, q.y)) continue;
+        const Node* p = q.node;
+        if (p->gone || p == a || p == b || p == c) continue;
+        if (!(p->x == a->x && p->y == a->y) && area(p->prev, p, p->next) >= 0) return true;
+      }
     return false;
   }
 
@@ -560,11 +585,11 @@ class EarClipper {
   mutable std::size_t scanned = 0;  // points the z-order search looked at
   int cells = 1;
   double cellSize = 1, invCellSize = 1;
-  std::vector<std::uint32_t> reflexStart, reflexFill;
+  std::vector<std::uint32_t> reflexStart, reflexEnd;  // each cell's entries, from its start to its end
   // A reflex point as indexed: its place, which does not change, and its node.
   struct Reflex {
     double x, y;
-    const Node* node;
+    Node* node;
   };
   std::vector<Reflex> reflexNodes;
   double minX = 0, minY = 0, invSize = 0;
