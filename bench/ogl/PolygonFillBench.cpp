@@ -1,7 +1,8 @@
 // A polygon of one huge ring: its first frame, drawn while the fill is tessellated on a worker
 // thread, against the anchor of an outline-only frame of the same ring (the frames that follow
 // while the fill is not ready); the time the tessellation takes in the background; and the
-// filled frames once it is over. Then the tessellation alone, on the main thread.
+// filled frames once it is over. Then the tessellation alone, on the main thread, and a ring with
+// many holes whose bridges are found through rows of the ring against a walk around it.
 //
 // The ring is a star of many thin spikes, whose sweep keeps thousands of edges active at once,
 // as the coast of a large region does.
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "orvel/ogl/Camera.h"
+#include "orvel/ogl/EarTriangulator.h"
 #include "orvel/ogl/GlComplexPolygon.h"
 #include "orvel/ogl/GlLayer.h"
 #include "orvel/ogl/GlMainWidget.h"
@@ -112,6 +114,28 @@ int main(int argc, char** argv) {
       best = std::min(best, t.nsecsElapsed() / 1e9);
     }
     std::printf("%9d %13.2f  (%zu triangles)\n", points, best, triangles);
+  }
+  // Holes joined to their ring: each bridge found through rows of the ring, against the walk
+  // around the whole ring for each hole (the anchor; the same triangles).
+  {
+    std::vector<std::vector<orv::Coord>> rings = {spikyRing(200000)};
+    for (int i = 0; i < 45; ++i)
+      for (int j = 0; j < 45; ++j) {
+        const float x = -45 + 2.0f * i, y = -45 + 2.0f * j;
+        rings.push_back({orv::Coord(x, y, 0.f), orv::Coord(x + 1, y, 0.f), orv::Coord(x + 1, y + 1, 0.f), orv::Coord(x, y + 1, 0.f)});
+      }
+    auto seconds = [&](orv::detail::HoleBridges how, std::vector<float>& triangles) {
+      QElapsedTimer t;
+      t.start();
+      triangles.clear();
+      orv::detail::earClipRings(rings, triangles, how);
+      return t.nsecsElapsed() / 1e9;
+    };
+    std::vector<float> walked, rowed;
+    const double walk = seconds(orv::detail::HoleBridges::Walk, walked), rows = seconds(orv::detail::HoleBridges::Auto, rowed);
+    std::printf("a ring of 200000 points with 2025 square holes: bridges by rows %.2f s, by walking the ring %.2f s (anchor); "
+                "rows / walk %.2fx%s\n",
+                rows, walk, rows / walk, walked == rowed ? "" : "  MISSED: the triangles differ");
   }
   return 0;
 }

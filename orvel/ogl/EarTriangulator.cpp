@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 
 #include "orvel/ogl/RingNesting.h"
 
@@ -17,7 +18,8 @@ namespace {
 // and its holes clockwise, so that a convex corner of the region has a negative area.
 class EarClipper {
  public:
-  EarClipper(const FlatRings& rings, std::vector<std::uint32_t>& out) : f(rings), triangles(out) {}
+  EarClipper(const FlatRings& rings, std::vector<std::uint32_t>& out, HoleBridges how)
+      : f(rings), triangles(out), bridges(how) {}
 
   void clip(const std::vector<std::uint32_t>& polygon) {
     used = 0;
@@ -33,7 +35,13 @@ class EarClipper {
         if (hole) holes.push_back(leftmost(hole));
       }
       std::sort(holes.begin(), holes.end(), [](const Node* a, const Node* b) { return a->x < b->x; });
+      // Each bridge walks the whole ring unless rows of it are at hand: with many holes in a
+      // large ring, that walk would cost holes times points.
+      rowsOn = bridges == HoleBridges::Rows || bridges == HoleBridges::Checked ||
+               (bridges == HoleBridges::Auto && holes.size() >= 8 && points >= 2000);
+      if (rowsOn) indexRows(outer, polygon[0], points);
       for (Node* hole : holes) outer = eliminateHole(hole, outer);
+      rowsOn = false;
     }
     hashed = points > 80;
     if (hashed) {
@@ -137,6 +145,7 @@ class EarClipper {
       again = false;
       if (equals(p, p->next) || area(p->prev, p, p->next) == 0) {
         remove(p);
+        if (rowsOn) addEdge(p->prev);
         p = end = p->prev;
         if (p == p->next) break;
         again = true;
@@ -408,15 +417,44 @@ class EarClipper {
     Node* bridge = findHoleBridge(hole, outer);
     if (!bridge) return outer;
     Node* bridgeReverse = splitPolygon(bridge, hole);
+    if (rowsOn) {
+      // The hole's points and edges join the ring, from the hole point to the bridge's copy.
+      addEdge(bridge);
+      Node* p = hole;
+      do {
+        addEdge(p);
+        addPoint(p);
+        p = p->next;
+      } while (p != bridgeReverse->next->next);
+    }
     filterPoints(bridgeReverse, bridgeReverse->next);
     return filterPoints(bridge, bridge->next);
   }
 
   // A point of the outer ring that the hole's leftmost point sees, found by a ray to the left.
   Node* findHoleBridge(Node* hole, Node* outer) const {
+    double qx = -INFINITY;
+    bool walk = !rowsOn;
+    Node* m = walk ? nullptr : rayHitInRows(hole, outer, qx, walk);
+    if (!walk && bridges == HoleBridges::Checked) {
+      double walkedX = -INFINITY;
+      if (rayHitByWalk(hole, outer, walkedX) != m || (m && walkedX != qx))
+        throw std::logic_error("the rows and the walk find different ray hits");
+    }
+    if (walk) m = rayHitByWalk(hole, outer, qx);
+    if (!m) return nullptr;
+    walk = !rowsOn;
+    Node* seen = walk ? nullptr : nearestInRows(hole, m, qx, walk);
+    if (!walk && bridges == HoleBridges::Checked && nearestByWalk(hole, m, qx) != seen)
+      throw std::logic_error("the rows and the walk find different bridges");
+    return walk ? nearestByWalk(hole, m, qx) : seen;
+  }
+
+  // The ray from the hole point to the left: the nearest edge it meets, going down, first in
+  // the ring from outer; m, the end of that edge farther left.
+  Node* rayHitByWalk(const Node* hole, Node* outer, double& qx) const {
     Node* p = outer;
     const double hx = hole->x, hy = hole->y;
-    double qx = -INFINITY;
     Node* m = nullptr;
     do {
       if (hy <= p->y && hy >= p->next->y && p->next->y != p->y) {
@@ -429,9 +467,14 @@ class EarClipper {
       }
       p = p->next;
     } while (p != outer);
-    if (!m) return nullptr;
-    // Points inside the triangle of the hole point, the ray's hit and m hide m: take the one
-    // of least angle to the ray instead.
+    return m;
+  }
+
+  // Points inside the triangle of the hole point, the ray's hit and m hide m: the one of least
+  // angle to the ray, first in the ring from m among equals, is taken instead.
+  Node* nearestByWalk(const Node* hole, Node* m, double qx) const {
+    const double hx = hole->x, hy = hole->y;
+    Node* p;
     const Node* stop = m;
     const double mx = m->x, my = m->y;
     double tanMin = INFINITY;
@@ -449,6 +492,104 @@ class EarClipper {
       p = p->next;
     } while (p != stop);
     return m;
+  }
+
+  // Rows of the ring being joined to its holes, over the outer ring's height: each row lists the
+  // nodes whose edge to the next node reaches into it, and the nodes lying in it. A node is
+  // listed again whenever its edge changes (entries of an edge since changed or clipped off are
+  // passed over), so that every edge of the ring is in each row it reaches.
+  void indexRows(Node* outer, std::uint32_t ring, std::size_t points) {
+    const std::uint32_t b = f.start[ring], e = f.start[ring + 1];
+    rowsMinY = *std::min_element(f.y.begin() + b, f.y.begin() + e);
+    const double height = *std::max_element(f.y.begin() + b, f.y.begin() + e) - rowsMinY;
+    rowCount = int(std::clamp<std::size_t>(points / 16, 1, 1 << 16));
+    rowsScale = height > 0 ? rowCount / height : 0;
+    edgeRows.assign(std::size_t(rowCount), -1);
+    pointRows.assign(std::size_t(rowCount), -1);
+    edgeEntries.clear();
+    pointEntries.clear();
+    Node* p = outer;
+    do {
+      addEdge(p);
+      addPoint(p);
+      p = p->next;
+    } while (p != outer);
+  }
+  int rowOf(double y) const { return std::clamp(int((y - rowsMinY) * rowsScale), 0, rowCount - 1); }
+  void addEdge(Node* p) {
+    const int r0 = rowOf(std::min(p->y, p->next->y)), r1 = rowOf(std::max(p->y, p->next->y));
+    for (int r = r0; r <= r1; ++r) {
+      edgeEntries.push_back({p, edgeRows[std::size_t(r)]});
+      edgeRows[std::size_t(r)] = std::int32_t(edgeEntries.size() - 1);
+    }
+  }
+  void addPoint(Node* p) {
+    const std::size_t r = std::size_t(rowOf(p->y));
+    pointEntries.push_back({p, pointRows[r]});
+    pointRows[r] = std::int32_t(pointEntries.size() - 1);
+  }
+
+  // rayHitByWalk through the row of the ray. Edges met at the same place are ordered as the walk
+  // meets them only when they follow one another; otherwise walk is set.
+  Node* rayHitInRows(const Node* hole, const Node* outer, double& qx, bool& walk) const {
+    const double hx = hole->x, hy = hole->y;
+    Node *first = nullptr, *second = nullptr;  // the edges (by their start) nearest the hole point
+    bool more = false;
+    for (std::int32_t k = edgeRows[std::size_t(rowOf(hy))]; k >= 0; k = edgeEntries[std::size_t(k)].next) {
+      Node* p = edgeEntries[std::size_t(k)].node;
+      if (p->gone || !(hy <= p->y && hy >= p->next->y && p->next->y != p->y)) continue;
+      const double x = p->x + (hy - p->y) * (p->next->x - p->x) / (p->next->y - p->y);
+      if (x > hx || x < qx) continue;
+      if (x > qx) {
+        qx = x;
+        first = p;
+        second = nullptr;
+        more = false;
+      } else if (p != first && p != second) {
+        if (second) more = true;
+        second = p;
+      }
+    }
+    if (more || (second && first->next != second && second->next != first)) {
+      walk = true;
+      qx = -INFINITY;
+      return nullptr;
+    }
+    if (second) {
+      // Of two edges in a row, the walk from outer meets the earlier one first unless it starts
+      // between them.
+      Node* earlier = first->next == second ? first : second;
+      Node* later = earlier == first ? second : first;
+      first = later == outer ? later : earlier;
+    }
+    if (!first) return nullptr;
+    return first->x < first->next->x ? first : first->next;
+  }
+
+  // nearestByWalk through the rows of the triangle. When the least angle is that of several
+  // points, walk is set.
+  Node* nearestInRows(const Node* hole, Node* m, double qx, bool& walk) const {
+    const double hx = hole->x, hy = hole->y, mx = m->x, my = m->y;
+    Node* best = m;
+    double tanMin = INFINITY;
+    bool tie = false;
+    for (int r = rowOf(std::min(hy, my)), last = rowOf(std::max(hy, my)); r <= last; ++r)
+      for (std::int32_t k = pointRows[std::size_t(r)]; k >= 0; k = pointEntries[std::size_t(k)].next) {
+        Node* p = pointEntries[std::size_t(k)].node;
+        if (p->gone || !(hx >= p->x && p->x >= mx && hx != p->x) ||
+            !inTriangle(hy < my ? hx : qx, hy, mx, my, hy < my ? qx : hx, hy, p->x, p->y) || !locallyInside(p, hole))
+          continue;
+        const double tan = std::fabs(hy - p->y) / (hx - p->x);
+        if (tan < tanMin) {
+          tanMin = tan;
+          best = p;
+          tie = false;
+        } else if (tan == tanMin) {
+          tie = true;
+        }
+      }
+    walk = tie;
+    return best;
   }
 
   static bool sectorContainsSector(const Node* m, const Node* p) {
@@ -593,6 +734,16 @@ class EarClipper {
   };
   std::vector<Reflex> reflexNodes;
   double minX = 0, minY = 0, invSize = 0;
+  HoleBridges bridges;
+  bool rowsOn = false;  // holes are being bridged through rows of the ring
+  int rowCount = 1;
+  double rowsMinY = 0, rowsScale = 0;
+  struct RowEntry {
+    Node* node;
+    std::int32_t next;  // the row's entry before it, or -1
+  };
+  std::vector<std::int32_t> edgeRows, pointRows;  // each row's last entry, or -1
+  std::vector<RowEntry> edgeEntries, pointEntries;
 };
 
 }  // namespace
@@ -612,7 +763,7 @@ bool nestRings(const TriangulatorRings& rings, std::vector<TriangulatorRings>& p
   return true;
 }
 
-bool earClipRings(const TriangulatorRings& rings, std::vector<float>& out) {
+bool earClipRings(const TriangulatorRings& rings, std::vector<float>& out, HoleBridges bridges) {
   FlatRings f;
   std::vector<std::vector<std::uint32_t>> polygons;
   if (!flattenRings(rings, f) || !nestFlatRings(f, polygons)) return false;
@@ -620,7 +771,7 @@ bool earClipRings(const TriangulatorRings& rings, std::vector<float>& out) {
   indices.reserve(3 * f.points());
   double expected = 0, scale = 0;
   {
-    EarClipper clipper(f, indices);
+    EarClipper clipper(f, indices, bridges);
     for (const auto& polygon : polygons) {
       for (std::size_t k = 0; k < polygon.size(); ++k) {
         const double a = std::fabs(ringArea(f, polygon[k]));

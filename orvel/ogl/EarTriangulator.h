@@ -13,10 +13,11 @@
 // what that does not sort out (points not finite or of several z, a point passed three times,
 // edges along one line in one direction, rings crossing themselves all over), and any result
 // whose triangles' area differs from the even-odd area of the rings; the caller then tessellates
-// the rings another way. Each outer ring is joined to its holes by bridges, then clipped ear by
-// ear; regions of more than 80 points find the points inside a candidate ear through a z-order
-// curve, and through a grid of reflex points when that search grows costly (long thin ears), so
-// large rings stay near linear.
+// the rings another way. Each outer ring is joined to its holes by bridges (found through rows of
+// the ring's edges and points when there are many holes), then clipped ear by ear; regions of
+// more than 80 points find the points inside a candidate ear through a z-order curve, and
+// through a grid of reflex points when that search grows costly (long thin ears), so large
+// rings stay near linear.
 
 #include <cstddef>
 #include <vector>
@@ -28,10 +29,16 @@ namespace detail {
 
 using TriangulatorRings = std::vector<std::vector<Coord>>;
 
+// How the bridge from a hole to its outer ring is found: through rows of the ring's edges and
+// points when a polygon has many holes (Auto), always (Rows), or by walking the whole ring for
+// each hole (Walk). The triangles are the same either way. Checked finds each bridge through
+// the rows and by the walk, and throws std::logic_error where they differ (for tests).
+enum class HoleBridges { Auto, Rows, Walk, Checked };
+
 // Appends the fill of rings to triangles (x, y, z per vertex, three vertices a triangle; the
 // vertices are points of the rings) and returns true; returns false and leaves triangles as they
 // were when the rings do not nest cleanly. Throws std::bad_alloc when memory runs out.
-bool earClipRings(const TriangulatorRings& rings, std::vector<float>& triangles);
+bool earClipRings(const TriangulatorRings& rings, std::vector<float>& triangles, HoleBridges bridges = HoleBridges::Auto);
 
 // The polygons earClipRings clips: one entry per outer ring, that ring first and then its holes,
 // their points as it takes them (repeated and collinear points dropped, rings cut and joined

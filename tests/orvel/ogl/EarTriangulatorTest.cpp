@@ -121,6 +121,8 @@ class EarTriangulatorTest : public QObject {
   void fillsTheEvenOddArea();
   void nestsRingsByContainment_data();
   void nestsRingsByContainment();
+  void bridgesHolesThroughRowsAsByWalking_data();
+  void bridgesHolesThroughRowsAsByWalking();
 };
 
 void EarTriangulatorTest::fillsTheEvenOddArea_data() {
@@ -256,6 +258,116 @@ void EarTriangulatorTest::nestsRingsByContainment() {
   }
   std::sort(got.begin(), got.end());
   QCOMPARE(got, nesting);
+}
+
+void EarTriangulatorTest::bridgesHolesThroughRowsAsByWalking_data() {
+  QTest::addColumn<Rings>("rings");
+  // On a lattice, rays from the holes run through corners of the ring and of other holes, and
+  // points lie at the same angle from a hole: the places where the order of a walk decides.
+  QTest::newRow("lattice of square holes") << [] {
+    Rings r{square(0, 0, 100, 100)};
+    for (int i = 0; i < 12; ++i)
+      for (int j = 0; j < 12; ++j) r.push_back(square(2 + 8.f * i, 2 + 8.f * j, 6 + 8.f * i, 6 + 8.f * j));
+    return r;
+  }();
+  QTest::newRow("holes on one line, a comb around them") << [] {
+    Ring comb{Coord(0, 0, 0)};
+    for (int k = 0; k < 40; ++k) {
+      comb.emplace_back(5.f * k + 1, 0.f, 0.f);
+      comb.emplace_back(5.f * k + 2, 10.f, 0.f);
+      comb.emplace_back(5.f * k + 3, 10.f, 0.f);
+      comb.emplace_back(5.f * k + 4, 0.f, 0.f);
+    }
+    comb.emplace_back(200.f, 0.f, 0.f);
+    comb.emplace_back(200.f, 40.f, 0.f);
+    comb.emplace_back(0.f, 40.f, 0.f);
+    Rings r{comb};
+    for (int k = 0; k < 30; ++k) r.push_back(square(6.f * k + 10, 20, 6.f * k + 12, 22 + k % 3));
+    return r;
+  }();
+  QTest::newRow("holes touching each other at their corners") << [] {
+    Rings r{square(0, 0, 64, 64)};
+    for (int i = 0; i < 10; ++i)
+      for (int j = 0; j < 10; ++j)
+        if ((i + j) % 2 == 0) r.push_back(square(2 + 6.f * i, 2 + 6.f * j, 8 + 6.f * i, 8 + 6.f * j));
+    return r;
+  }();
+  QTest::newRow("wobbly disc of 20,000 points with 300 wobbly holes") << [] {
+    Rings r{blob(20000, 0, 0, 100, 1)};
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> place(-55, 55);
+    for (int k = 0; k < 300; ++k) r.push_back(blob(12 + k % 20, place(rng), place(rng), 1.5, 100 + unsigned(k)));
+    return r;
+  }();
+  QTest::newRow("star of 40,000 points with a ring of holes inside it") << [] {
+    Rings r{star(40000, 400, 0, 0, 60, 100)};
+    for (int k = 0; k < 200; ++k) {
+      const double t = 2 * M_PI * k / 200;
+      r.push_back(square(float(50 * std::cos(t)), float(50 * std::sin(t)), float(50 * std::cos(t) + 0.5),
+                         float(50 * std::sin(t) + 0.5)));
+    }
+    return r;
+  }();
+  // Random holes of all sizes, overlapping, in random stars: rays from later holes meet the
+  // bridges and sides of earlier ones.
+  for (unsigned seed = 1; seed <= 60; ++seed)
+    QTest::newRow(qPrintable(QStringLiteral("random holes in a star, seed %1").arg(seed))) << [seed] {
+      std::mt19937 rng(seed);
+      std::uniform_real_distribution<double> unit(0, 1);
+      Rings r{star(20 + int(rng() % 200), 5 + int(rng() % 20), 0, 0, 60, 100)};
+      const int holes = 20 + int(rng() % 100);
+      for (int k = 0; k < holes; ++k) {
+        const double cx = 100 * unit(rng) - 50, cy = 100 * unit(rng) - 50, size = 0.5 + 10 * unit(rng) * unit(rng);
+        Ring hole;
+        const int corners = 3 + int(rng() % 4);
+        for (int c = 0; c < corners; ++c) {
+          const double t = 2 * M_PI * (c + 0.8 * unit(rng)) / corners;
+          hole.emplace_back(float(cx + size * std::cos(t)), float(cy + size * std::sin(t)), 0.f);
+        }
+        r.push_back(hole);
+      }
+      return r;
+    }();
+  // Small holes on a lattice inside a ring whose sides zigzag through lattice points: rays meet
+  // corners where two edges going down meet, and points at the same angle from a hole.
+  for (unsigned seed = 1; seed <= 80; ++seed)
+    QTest::newRow(qPrintable(QStringLiteral("lattice holes in a zigzag ring, seed %1").arg(seed))) << [seed] {
+      std::mt19937 rng(seed);
+      Ring outer;
+      for (int k = 0; k <= 40; ++k) outer.emplace_back(float(k % 2 ? 0 : 1 + rng() % 2), float(40 - k), 0.f);
+      outer.emplace_back(40.f, 0.f, 0.f);
+      for (int k = 0; k <= 40; ++k) outer.emplace_back(float(k % 2 ? 40 : 39 - rng() % 2), float(k), 0.f);
+      Rings r{outer};
+      const int holes = 10 + int(rng() % 60);
+      for (int h = 0; h < holes; ++h) {
+        const float x = float(4 + rng() % 32), y = float(3 + rng() % 34), w = float(1 + rng() % 2);
+        switch (rng() % 3) {
+          case 0: r.push_back({Coord(x - w, y, 0), Coord(x, y - w, 0), Coord(x + w, y, 0), Coord(x, y + w, 0)}); break;
+          case 1: r.push_back(square(x, y, x + w, y + w)); break;
+          default: r.push_back({Coord(x, y, 0), Coord(x + 2 * w, y + w, 0), Coord(x, y + 2 * w, 0), Coord(x + w, y + w, 0)});
+        }
+      }
+      return r;
+    }();
+}
+
+void EarTriangulatorTest::bridgesHolesThroughRowsAsByWalking() {
+  QFETCH(Rings, rings);
+  using orv::detail::HoleBridges;
+  std::vector<float> walked, rowed, checked;
+  const bool byWalk = orv::detail::earClipRings(rings, walked, HoleBridges::Walk);
+  QCOMPARE(orv::detail::earClipRings(rings, rowed, HoleBridges::Rows), byWalk);
+  QVERIFY(walked == rowed);
+  // Each bridge the rows find is the one the walk finds, whether or not it changes the fill.
+  try {
+    orv::detail::earClipRings(rings, checked, HoleBridges::Checked);
+  } catch (const std::logic_error& e) {
+    QFAIL(e.what());
+  }
+  if (byWalk) {
+    const QString fault = coverageFault(rings, rowed, 60);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+  }
 }
 
 QTEST_GUILESS_MAIN(EarTriangulatorTest)
