@@ -2,7 +2,7 @@
 // thread, against the anchor of an outline-only frame of the same ring (the frames that follow
 // while the fill is not ready); the time the tessellation takes in the background; and the
 // filled frames once it is over. Then the tessellation alone, on the main thread, and a ring with
-// many holes whose bridges are found through rows of the ring against a walk around it.
+// many holes joined to it through rows of the ring against walks around it.
 //
 // The ring is a star of many thin spikes, whose sweep keeps thousands of edges active at once,
 // as the coast of a large region does.
@@ -115,8 +115,9 @@ int main(int argc, char** argv) {
     }
     std::printf("%9d %13.2f  (%zu triangles)\n", points, best, triangles);
   }
-  // Holes joined to their ring: each bridge found through rows of the ring, against the walk
-  // around the whole ring for each hole (the anchor; the same triangles).
+  // Holes joined to their ring: each bridge found through rows of the ring, and the points it
+  // leaves on a line dropped by a count of such points, against walks around the whole ring for
+  // each hole (the anchor; the same triangles).
   {
     std::vector<std::vector<orv::Coord>> rings = {spikyRing(200000)};
     for (int i = 0; i < 45; ++i)
@@ -133,8 +134,8 @@ int main(int argc, char** argv) {
     };
     std::vector<float> walked, rowed;
     const double walk = seconds(orv::detail::HoleBridges::Walk, walked), rows = seconds(orv::detail::HoleBridges::Auto, rowed);
-    std::printf("a ring of 200000 points with 2025 square holes: bridges by rows %.2f s, by walking the ring %.2f s (anchor); "
-                "rows / walk %.2fx%s\n",
+    std::printf("a ring of 200000 points with 2025 square holes: joined through rows %.2f s, by walking the ring %.2f s "
+                "(anchor); rows / walk %.2fx%s\n",
                 rows, walk, rows / walk, walked == rowed ? "" : "  MISSED: the triangles differ");
   }
   return 0;

@@ -66,6 +66,7 @@ class EarClipper {
     Node *prev, *next;
     std::uint32_t slot;  // its entry among the reflex points of the grid, or noSlot
     bool gone;  // clipped off
+    bool removable;  // while holes are bridged through rows: repeated, or on a line with its neighbours
   };
   static constexpr std::uint32_t noSlot = 0xffffffffu;
 
@@ -94,6 +95,7 @@ class EarClipper {
     n->z = -1;
     n->slot = noSlot;
     n->gone = false;
+    n->removable = false;
     return n;
   }
 
@@ -145,15 +147,35 @@ class EarClipper {
       again = false;
       if (equals(p, p->next) || area(p->prev, p, p->next) == 0) {
         remove(p);
-        if (rowsOn) addEdge(p->prev);
+        if (rowsOn) {
+          addEdge(p->prev);
+          if (p->removable) --removable;
+          p->removable = false;
+          recount(p->prev);
+          recount(p->next);
+        }
         p = end = p->prev;
         if (p == p->next) break;
         again = true;
       } else {
         p = p->next;
       }
-    } while (again || p != end);
+    } while (again || (p != end && !nothingToDrop(p)));
     return end;
+  }
+
+  // While holes are bridged through rows: whether no node of the ring is to be dropped, so that
+  // the rest of a turn of filterPoints would change nothing.
+  bool nothingToDrop(const Node* start) const {
+    if (!rowsOn || removable != 0) return false;
+    if (bridges == HoleBridges::Checked) {
+      const Node* p = start;
+      do {
+        if (equals(p, p->next) || area(p->prev, p, p->next) == 0) throw std::logic_error("a point to drop was not counted");
+        p = p->next;
+      } while (p != start);
+    }
+    return true;
   }
 
   void clipLinked(Node* ear, int pass) {
@@ -420,12 +442,15 @@ class EarClipper {
     if (rowsOn) {
       // The hole's points and edges join the ring, from the hole point to the bridge's copy.
       addEdge(bridge);
+      recount(bridge);
       Node* p = hole;
       do {
         addEdge(p);
         addPoint(p);
+        recount(p);
         p = p->next;
       } while (p != bridgeReverse->next->next);
+      recount(p);
     }
     filterPoints(bridgeReverse, bridgeReverse->next);
     return filterPoints(bridge, bridge->next);
@@ -508,12 +533,21 @@ class EarClipper {
     pointRows.assign(std::size_t(rowCount), -1);
     edgeEntries.clear();
     pointEntries.clear();
+    removable = 0;
     Node* p = outer;
     do {
       addEdge(p);
       addPoint(p);
+      recount(p);
       p = p->next;
     } while (p != outer);
+  }
+  // The nodes of the ring that filterPoints would drop are counted, so that it need not walk
+  // the whole ring to find that none is left.
+  void recount(Node* p) {
+    const bool now = equals(p, p->next) || area(p->prev, p, p->next) == 0;
+    if (now != p->removable) now ? ++removable : --removable;
+    p->removable = now;
   }
   int rowOf(double y) const { return std::clamp(int((y - rowsMinY) * rowsScale), 0, rowCount - 1); }
   void addEdge(Node* p) {
@@ -736,6 +770,7 @@ class EarClipper {
   double minX = 0, minY = 0, invSize = 0;
   HoleBridges bridges;
   bool rowsOn = false;  // holes are being bridged through rows of the ring
+  std::size_t removable = 0;  // nodes of the ring marked removable
   int rowCount = 1;
   double rowsMinY = 0, rowsScale = 0;
   struct RowEntry {

@@ -14,10 +14,11 @@
 // edges along one line in one direction, rings crossing themselves all over), and any result
 // whose triangles' area differs from the even-odd area of the rings; the caller then tessellates
 // the rings another way. Each outer ring is joined to its holes by bridges (found through rows of
-// the ring's edges and points when there are many holes), then clipped ear by ear; regions of
-// more than 80 points find the points inside a candidate ear through a z-order curve, and
-// through a grid of reflex points when that search grows costly (long thin ears), so large
-// rings stay near linear.
+// the ring's edges and points when there are many holes, with a count of the points a bridge
+// leaves on a line, so that dropping them costs no walk around the ring), then clipped ear by
+// ear; regions of more than 80 points find the points inside a candidate ear through a z-order
+// curve, and through a grid of reflex points when that search grows costly (long thin ears), so
+// large rings stay near linear.
 
 #include <cstddef>
 #include <vector>
@@ -32,7 +33,8 @@ using TriangulatorRings = std::vector<std::vector<Coord>>;
 // How the bridge from a hole to its outer ring is found: through rows of the ring's edges and
 // points when a polygon has many holes (Auto), always (Rows), or by walking the whole ring for
 // each hole (Walk). The triangles are the same either way. Checked finds each bridge through
-// the rows and by the walk, and throws std::logic_error where they differ (for tests).
+// the rows and by the walk, checks the count of points to drop where it spares a walk, and
+// throws std::logic_error where they differ (for tests).
 enum class HoleBridges { Auto, Rows, Walk, Checked };
 
 // Appends the fill of rings to triangles (x, y, z per vertex, three vertices a triangle; the
