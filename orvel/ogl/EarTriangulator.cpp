@@ -443,14 +443,9 @@ class EarClipper {
       // The hole's points and edges join the ring, from the hole point to the bridge's copy.
       addEdge(bridge);
       recount(bridge);
-      Node* p = hole;
-      do {
-        addEdge(p);
-        addPoint(p);
-        recount(p);
-        p = p->next;
-      } while (p != bridgeReverse->next->next);
-      recount(p);
+      Node* after = bridgeReverse->next->next;
+      joinRows(hole, after);
+      recount(after);
     }
     filterPoints(bridgeReverse, bridgeReverse->next);
     return filterPoints(bridge, bridge->next);
@@ -534,13 +529,18 @@ class EarClipper {
     edgeEntries.clear();
     pointEntries.clear();
     removable = 0;
-    Node* p = outer;
+    joinRows(outer, outer);
+  }
+  // The nodes from first up to stop (all of the ring when they are the same) into the rows and
+  // the count.
+  void joinRows(Node* first, const Node* stop) {
+    Node* p = first;
     do {
       addEdge(p);
       addPoint(p);
       recount(p);
       p = p->next;
-    } while (p != outer);
+    } while (p != stop);
   }
   // The nodes of the ring that filterPoints would drop are counted, so that it need not walk
   // the whole ring to find that none is left.
