@@ -37,8 +37,9 @@ class EarClipper {
       std::sort(holes.begin(), holes.end(), [](const Node* a, const Node* b) { return a->x < b->x; });
       // Each bridge walks the whole ring unless rows of it are at hand: with many holes in a
       // large ring, that walk would cost holes times points.
-      rowsOn = bridges == HoleBridges::Rows || bridges == HoleBridges::Checked ||
-               (bridges == HoleBridges::Auto && holes.size() >= 8 && points >= 2000);
+      rowsOn = (bridges == HoleBridges::Rows || bridges == HoleBridges::Checked ||
+                (bridges == HoleBridges::Auto && holes.size() >= 8 && points >= 2000)) &&
+               points < 0x10000000;  // row entries are numbered in 31 bits
       if (rowsOn) indexRows(outer, polygon[0], points);
       for (Node* hole : holes) outer = eliminateHole(hole, outer);
       rowsOn = false;
@@ -528,6 +529,8 @@ class EarClipper {
     pointRows.assign(std::size_t(rowCount), -1);
     edgeEntries.clear();
     pointEntries.clear();
+    // The checked mode keeps the rows small, so that they give way to the walk partway.
+    rowEntryBudget = std::min<std::size_t>((bridges == HoleBridges::Checked ? 2 : 32) * points + 4 * std::size_t(rowCount), 0x7fffffff);
     removable = 0;
     joinRows(outer, outer);
   }
@@ -552,6 +555,12 @@ class EarClipper {
   int rowOf(double y) const { return std::clamp(int((y - rowsMinY) * rowsScale), 0, rowCount - 1); }
   void addEdge(Node* p) {
     const int r0 = rowOf(std::min(p->y, p->next->y)), r1 = rowOf(std::max(p->y, p->next->y));
+    // Long edges listed again and again could make the rows larger than the ring by far: past a
+    // bound the rest of the holes are bridged by walking, which finds the same bridges.
+    if (edgeEntries.size() + std::size_t(r1 - r0 + 1) > rowEntryBudget) {
+      rowsOn = false;
+      return;
+    }
     for (int r = r0; r <= r1; ++r) {
       edgeEntries.push_back({p, edgeRows[std::size_t(r)]});
       edgeRows[std::size_t(r)] = std::int32_t(edgeEntries.size() - 1);
@@ -779,6 +788,7 @@ class EarClipper {
   };
   std::vector<std::int32_t> edgeRows, pointRows;  // each row's last entry, or -1
   std::vector<RowEntry> edgeEntries, pointEntries;
+  std::size_t rowEntryBudget = 0;
 };
 
 }  // namespace

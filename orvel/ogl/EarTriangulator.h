@@ -34,7 +34,8 @@ using TriangulatorRings = std::vector<std::vector<Coord>>;
 // points when a polygon has many holes (Auto), always (Rows), or by walking the whole ring for
 // each hole (Walk). The triangles are the same either way. Checked finds each bridge through
 // the rows and by the walk, checks the count of points to drop where it spares a walk, and
-// throws std::logic_error where they differ (for tests).
+// throws std::logic_error where they differ; its rows are kept small, so that they give way to
+// the walk partway, as large ones do past a bound (for tests).
 enum class HoleBridges { Auto, Rows, Walk, Checked };
 
 // Appends the fill of rings to triangles (x, y, z per vertex, three vertices a triangle; the

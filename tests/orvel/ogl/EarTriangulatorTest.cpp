@@ -358,12 +358,14 @@ void EarTriangulatorTest::bridgesHolesThroughRowsAsByWalking() {
   const bool byWalk = orv::detail::earClipRings(rings, walked, HoleBridges::Walk);
   QCOMPARE(orv::detail::earClipRings(rings, rowed, HoleBridges::Rows), byWalk);
   QVERIFY(walked == rowed);
-  // Each bridge the rows find is the one the walk finds, whether or not it changes the fill.
+  // Each bridge the rows find is the one the walk finds, whether or not it changes the fill; and
+  // rows that give way to the walk partway leave the same fill.
   try {
-    orv::detail::earClipRings(rings, checked, HoleBridges::Checked);
+    QCOMPARE(orv::detail::earClipRings(rings, checked, HoleBridges::Checked), byWalk);
   } catch (const std::logic_error& e) {
     QFAIL(e.what());
   }
+  QVERIFY(checked == walked);
   if (byWalk) {
     const QString fault = coverageFault(rings, rowed, 60);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
