@@ -523,7 +523,12 @@ class EarClipper {
     const std::uint32_t b = f.start[ring], e = f.start[ring + 1];
     rowsMinY = *std::min_element(f.y.begin() + b, f.y.begin() + e);
     const double height = *std::max_element(f.y.begin() + b, f.y.begin() + e) - rowsMinY;
-    rowCount = int(std::clamp<std::size_t>(points / 16, 1, 1 << 16));
+    // Rows of about 16 points, but no more than keep the listed edges at about four a point:
+    // the edges of a ring of tall spikes each reach over many rows.
+    double rise = 0;
+    for (std::uint32_t i = b; i < e; ++i) rise += std::fabs(f.y[i + 1 < e ? i + 1 : b] - f.y[i]);
+    const double byRise = rise > 0 ? 4 * double(points) * height / rise : double(points);
+    rowCount = int(std::clamp<double>(std::min(double(points / 16), byRise), 1, 1 << 16));
     rowsScale = height > 0 ? rowCount / height : 0;
     edgeRows.assign(std::size_t(rowCount), -1);
     pointRows.assign(std::size_t(rowCount), -1);
