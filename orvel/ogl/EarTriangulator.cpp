@@ -442,11 +442,11 @@ class EarClipper {
     Node* bridgeReverse = splitPolygon(bridge, hole);
     if (rowsOn) {
       // The hole's points and edges join the ring, from the hole point to the bridge's copy.
+      // The point after the bridge's copy keeps its count: its new neighbour, the copy, lies
+      // where the bridge point did.
       addEdge(bridge);
       recount(bridge);
-      Node* after = bridgeReverse->next->next;
-      joinRows(hole, after);
-      recount(after);
+      joinRows(hole, bridgeReverse->next->next);
     }
     filterPoints(bridgeReverse, bridgeReverse->next);
     return filterPoints(bridge, bridge->next);
